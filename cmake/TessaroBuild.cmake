@@ -1,0 +1,84 @@
+# Shared build rules for every library of the project: language levels, warnings, symbol
+# visibility, sanitizers and the helpers that declare libraries, engine components and tests.
+
+set(CMAKE_C_STANDARD 11)
+set(CMAKE_C_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# Libraries find each other next to themselves, as they do inside the plug-in bundle.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
+
+add_compile_options(-Wall -Wextra)
+
+if(TESSARO_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TESSARO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TESSARO_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TESSARO_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Adds the sub-directory when it already holds a CMakeLists.txt, so that parts of the tree can
+# grow independently.
+function(tessaro_add_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# An engine component is a static archive of position-independent code. The shared
+# libtessaroengine.so is assembled from every registered component; tests link the archives
+# directly, because internal classes are not exported from the shared object.
+function(tessaro_engine_component name)
+  add_library(${name} STATIC ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TESSARO_ENGINE_COMPONENTS ${name})
+endfunction()
+
+# tessaro_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One GoogleTest executable registered with CTest. Label "threaded" marks suites that also run
+# under ThreadSanitizer in CI.
+function(tessaro_add_test name)
+  if(NOT TESSARO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+endfunction()
+
+# Compiles every public header of a library as C11 on its own, so that the C contract stays
+# usable from plain C callers.
+function(tessaro_check_c_headers target include_dir)
+  if(NOT TESSARO_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${include_dir}/*.h)
+  set(sources "")
+  foreach(header ${headers})
+    get_filename_component(stem ${header} NAME_WE)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/c_header_check/${stem}.c)
+    file(WRITE ${source}.in "#include \"${header}\"\nint ${stem}_c_header_check(void) { return 0; }\n")
+    configure_file(${source}.in ${source} COPYONLY)
+    list(APPEND sources ${source})
+  endforeach()
+  if(sources)
+    add_library(${target}_c_headers OBJECT ${sources})
+    target_compile_options(${target}_c_headers PRIVATE -std=c11 -pedantic -Werror)
+    target_link_libraries(${target}_c_headers PRIVATE ${target})
+  endif()
+endfunction()
