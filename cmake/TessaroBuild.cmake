@@ -82,3 +82,21 @@ function(tessaro_check_c_headers target include_dir)
     target_link_libraries(${target}_c_headers PRIVATE ${target})
   endif()
 endfunction()
+
+# The default HRTF set is generated from a measured SOFA file by tools/sofa2hrtf (custom target
+# tessaro_default_hrtf). A test that renders with it calls this; the path arrives as the
+# definition TESSARO_DEFAULT_HRTF_PATH and the build makes the file before the test.
+set(TESSARO_DEFAULT_HRTF ${CMAKE_BINARY_DIR}/hrtf/default.hrtf)
+function(tessaro_uses_default_hrtf target)
+  target_compile_definitions(${target} PRIVATE TESSARO_DEFAULT_HRTF_PATH="${TESSARO_DEFAULT_HRTF}")
+  set_property(GLOBAL APPEND PROPERTY TESSARO_DEFAULT_HRTF_USERS ${target})
+endfunction()
+
+function(tessaro_wire_default_hrtf_users)
+  get_property(users GLOBAL PROPERTY TESSARO_DEFAULT_HRTF_USERS)
+  if(TARGET tessaro_default_hrtf)
+    foreach(user ${users})
+      add_dependencies(${user} tessaro_default_hrtf)
+    endforeach()
+  endif()
+endfunction()
