@@ -10,15 +10,15 @@
 
 HX_EXTERN_C_BEGIN
 
-HX_EXPORT void *hx_malloc(size_t size);
-HX_EXPORT void *hx_realloc(void *block, size_t size);
+HX_EXPORT void* hx_malloc(size_t size);
+HX_EXPORT void* hx_realloc(void* block, size_t size);
 /* A null block does nothing. */
-HX_EXPORT void hx_free(void *block);
+HX_EXPORT void hx_free(void* block);
 /* Buffers must not overlap; use hx_memmove when they may. */
-HX_EXPORT void *hx_memcpy(void *destination, const void *source, size_t count);
-HX_EXPORT void *hx_memset(void *buffer, int value, size_t count);
-HX_EXPORT void *hx_memmove(void *destination, const void *source, size_t count);
-HX_EXPORT int hx_memcmp(const void *a, const void *b, size_t count);
+HX_EXPORT void* hx_memcpy(void* destination, const void* source, size_t count);
+HX_EXPORT void* hx_memset(void* buffer, int value, size_t count);
+HX_EXPORT void* hx_memmove(void* destination, const void* source, size_t count);
+HX_EXPORT int hx_memcmp(const void* a, const void* b, size_t count);
 
 HX_EXTERN_C_END
 
