@@ -1,0 +1,262 @@
+#include "dsp/equalizer.h"
+
+#include "dsp/fft_filter.h"
+#include "dsp/fft_wrapper.h"
+#include "dsp/spp.h"
+#include "hx_memory.h"
+
+namespace {
+
+// Zero-length requests still get a block, so that "missing" always means "allocation failed".
+float* AllocateFloats(int count) {
+  return static_cast<float*>(hx_malloc(sizeof(float) * (count > 0 ? count : 1)));
+}
+
+void FreeFloats(float*& block) {
+  hx_free(block);
+  block = nullptr;
+}
+
+}  // namespace
+
+void* Equalizer::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return hx_malloc(size);
+}
+
+void Equalizer::operator delete(void* block) noexcept { hx_free(block); }
+
+int Equalizer::Create(Equalizer*& equalizer, int fftOrder, float gainFactor, int slotCount,
+                      int frameLength, int filterLength) {
+  INTERNAL_RESULT result = 1;
+  equalizer = new (std::nothrow)
+      Equalizer(fftOrder, gainFactor, slotCount, frameLength, filterLength, result);
+  if (equalizer != nullptr && !equalizer->IsInitialized()) Destroy(equalizer);
+  if (equalizer == nullptr && result == 0) result = 1;
+  return result;
+}
+
+void Equalizer::Destroy(Equalizer*& equalizer) {
+  delete equalizer;
+  equalizer = nullptr;
+}
+
+Equalizer::Equalizer(int fftOrder, float gainFactor, int slotCount, int frameLength,
+                     int filterLength, INTERNAL_RESULT& result) {
+  StartUnitialized();
+  result = Init(fftOrder, gainFactor, slotCount, frameLength, filterLength);
+  if (result != 0) Cleanup();
+}
+
+Equalizer::~Equalizer() { Cleanup(); }
+
+bool Equalizer::IsInitialized() const { return fft_ != nullptr; }
+
+void Equalizer::StartUnitialized() {
+  slots_ = nullptr;
+  slot_count_ = 0;
+  fft_ = nullptr;
+  left_frame_ = nullptr;
+  right_frame_ = nullptr;
+  left_history_ = nullptr;
+  right_history_ = nullptr;
+  selected_slot_ = -1;
+  enabled_ = false;
+}
+
+int Equalizer::Init(int fftOrder, float gainFactor, int slotCount, int frameLength,
+                    int filterLength) {
+  fft_order_ = fftOrder;
+  gain_factor_ = gainFactor;
+  frame_length_ = frameLength;
+  frame_capacity_ = frameLength;
+  filter_length_ = filterLength > 0 ? filterLength : 0;
+  slot_count_ = slotCount > 0 ? slotCount : 0;
+  if (slot_count_ > 0) {
+    slots_ = static_cast<Slot*>(hx_malloc(sizeof(Slot) * slot_count_));
+    if (slots_ == nullptr) {
+      slot_count_ = 0;
+      return 1;
+    }
+    hx_memset(slots_, 0, sizeof(Slot) * slot_count_);
+  }
+  return FftWrapper::Create(fft_, fftOrder);
+}
+
+void Equalizer::Cleanup() {
+  for (int i = 0; i < slot_count_; ++i) {
+    FreeFloats(slots_[i].impulse_response);
+    FreeFloats(slots_[i].transfer_function);
+  }
+  hx_free(slots_);
+  slots_ = nullptr;
+  slot_count_ = 0;
+  selected_slot_ = -1;
+  CleanupMemory();
+  CleanupFilter();
+  FftWrapper::Destroy(fft_);
+}
+
+bool Equalizer::IsResponseUsable(const float* taps, int length) const {
+  // The time-domain path keeps length - 1 samples of history inside the frame buffers and takes
+  // them from the current frame, and the transfer function must not wrap around the transform.
+  return taps != nullptr && length >= 1 && length - 1 <= filter_length_ &&
+         length - 1 <= frame_length_ && FftFilter::IsFftAndCountCompatible(fft_order_, length);
+}
+
+int Equalizer::AddIR(float samplingRate, const float* taps, int length, int& slotIndex) {
+  slotIndex = -1;
+  if (fft_ == nullptr || !IsResponseUsable(taps, length)) return 2;
+  int free_slot = 0;
+  while (free_slot < slot_count_ && slots_[free_slot].length > 0) ++free_slot;
+  if (free_slot == slot_count_) return 3;
+
+  float* impulse_response = nullptr;
+  float* transfer_function = nullptr;
+  const int result = AllocateTF(taps, length, impulse_response, transfer_function);
+  if (result != 0) return result;
+  Slot& slot = slots_[free_slot];
+  FreeFloats(slot.impulse_response);
+  FreeFloats(slot.transfer_function);
+  slot.sampling_rate = samplingRate;
+  slot.impulse_response = impulse_response;
+  slot.length = length;
+  slot.transfer_function = transfer_function;
+  slotIndex = free_slot;
+  return 0;
+}
+
+int Equalizer::AllocateTF(const float* taps, int length, float*& impulseResponse,
+                          float*& transferFunction) {
+  impulseResponse = nullptr;
+  transferFunction = nullptr;
+  if (AllocateMemory() != 0 || AllocateFilter() != 0) {
+    CleanupMemory();
+    CleanupFilter();
+    return 1;
+  }
+  ResetMemory();
+  const int n = fft_->GetSize();
+  const int count = length > 0 ? length : 0;
+  impulseResponse = AllocateFloats(count);
+  transferFunction = AllocateFloats(2 * n);
+  if (impulseResponse == nullptr || transferFunction == nullptr) {
+    FreeFloats(impulseResponse);
+    FreeFloats(transferFunction);
+    CleanupMemory();
+    CleanupFilter();
+    return 1;
+  }
+  for (int i = 0; i < count; ++i) impulseResponse[i] = taps[i];
+  for (int i = 0; i < 2 * n; ++i) transferFunction[i] = i < count ? taps[i] : 0.0f;
+  fft_->Forward_I(transferFunction);
+  return 0;
+}
+
+void Equalizer::RemoveIR(int slotIndex) {
+  if (slotIndex < 0 || slotIndex >= slot_count_) return;
+  Slot& slot = slots_[slotIndex];
+  FreeFloats(slot.impulse_response);
+  FreeFloats(slot.transfer_function);
+  slot.sampling_rate = 0.0f;
+  slot.length = 0;
+}
+
+bool Equalizer::SelectIR(float samplingRate) {
+  for (int i = 0; i < slot_count_; ++i) {
+    if (slots_[i].sampling_rate == samplingRate) {
+      selected_slot_ = i;
+      return true;
+    }
+  }
+  selected_slot_ = -1;
+  return false;
+}
+
+int Equalizer::SetFrameLength(int frameLength) {
+  if (frameLength == frame_length_) return 0;
+  frame_length_ = frameLength;
+  if (frame_capacity_ >= frameLength) return 0;
+  frame_capacity_ = frameLength;
+  CleanupFilter();
+  if (AllocateFilter() != 0) {
+    CleanupFilter();
+    return 1;
+  }
+  return 0;
+}
+
+void Equalizer::Enable(bool enable) {
+  if (enable && !enabled_) ResetMemory();
+  enabled_ = enable;
+}
+
+const float* Equalizer::GetTransferFunction(int slotIndex) const {
+  if (slotIndex < 0 || slotIndex >= slot_count_) return nullptr;
+  return slots_[slotIndex].transfer_function;
+}
+
+void Equalizer::ApplyTF(FftWrapper* fft, float* spectrum) {
+  const float* transfer_function = GetTransferFunction(selected_slot_);
+  if (transfer_function == nullptr || fft == nullptr || spectrum == nullptr || fft_ == nullptr) {
+    return;
+  }
+  // The transfer functions exist for this equalizer's size only; a spectrum of another size
+  // would be multiplied with the wrong bins or read past the stored function.
+  if (fft->GetSize() != fft_->GetSize()) return;
+  spp::MultiplyPerm(transfer_function, spectrum, spectrum, fft_->GetSize() / 2);
+}
+
+void Equalizer::FilterChannel(const Slot& slot, float* samples, float* frame, float* history) {
+  const int taps = slot.length;
+  const int past = taps - 1;
+  const int frames = frame_length_;
+  hx_memcpy(frame, history, sizeof(float) * past);
+  hx_memcpy(history, samples + frames - past, sizeof(float) * past);
+  hx_memcpy(frame + past, samples, sizeof(float) * frames);
+  spp::Convolve(slot.impulse_response, frame, samples, taps, frames);
+}
+
+void Equalizer::ApplyIR(float* left, float* right) {
+  if (GetTransferFunction(selected_slot_) == nullptr) return;
+  if (left_frame_ == nullptr || right_frame_ == nullptr || left_history_ == nullptr ||
+      right_history_ == nullptr || left == nullptr || right == nullptr) {
+    return;
+  }
+  const Slot& slot = slots_[selected_slot_];
+  // The frame length may have changed since the response was added.
+  const int past = slot.length - 1;
+  if (slot.length < 1 || frame_length_ < 1 || past > frame_length_ || past > filter_length_ ||
+      frame_length_ > frame_capacity_) {
+    return;
+  }
+  FilterChannel(slot, left, left_frame_, left_history_);
+  FilterChannel(slot, right, right_frame_, right_history_);
+}
+
+int Equalizer::AllocateMemory() {
+  if (left_history_ == nullptr) left_history_ = AllocateFloats(filter_length_);
+  if (right_history_ == nullptr) right_history_ = AllocateFloats(filter_length_);
+  return left_history_ != nullptr && right_history_ != nullptr ? 0 : 1;
+}
+
+int Equalizer::AllocateFilter() {
+  const int floats = frame_capacity_ + filter_length_;
+  if (left_frame_ == nullptr) left_frame_ = AllocateFloats(floats);
+  if (right_frame_ == nullptr) right_frame_ = AllocateFloats(floats);
+  return left_frame_ != nullptr && right_frame_ != nullptr ? 0 : 1;
+}
+
+void Equalizer::CleanupMemory() {
+  FreeFloats(left_history_);
+  FreeFloats(right_history_);
+}
+
+void Equalizer::CleanupFilter() {
+  FreeFloats(left_frame_);
+  FreeFloats(right_frame_);
+}
+
+void Equalizer::ResetMemory() {
+  if (left_history_ != nullptr) hx_memset(left_history_, 0, sizeof(float) * filter_length_);
+  if (right_history_ != nullptr) hx_memset(right_history_, 0, sizeof(float) * filter_length_);
+}

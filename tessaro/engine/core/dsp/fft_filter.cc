@@ -1,0 +1,195 @@
+#include "dsp/fft_filter.h"
+
+#include "dsp/equalizer.h"
+#include "dsp/fft_wrapper.h"
+#include "dsp/spp.h"
+#include "hx_memory.h"
+
+namespace {
+
+constexpr int kMaxFftOrder = 20;
+
+float* AllocateZeroed(std::size_t floats) {
+  auto* block = static_cast<float*>(hx_malloc(sizeof(float) * floats));
+  if (block != nullptr) hx_memset(block, 0, sizeof(float) * floats);
+  return block;
+}
+
+int Clamp(int value, int low, int high) {
+  return value < low ? low : (value > high ? high : value);
+}
+
+}  // namespace
+
+void* FftFilter::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return hx_malloc(size);
+}
+
+void FftFilter::operator delete(void* block) noexcept { hx_free(block); }
+
+int FftFilter::Create(FftFilter*& filter, FftWrapper* fft, bool spectraOnly, int capacity,
+                      int maxLength, int extraLength) {
+  INTERNAL_RESULT result = 1;
+  filter = new (std::nothrow) FftFilter(fft, spectraOnly, capacity, maxLength, extraLength, result);
+  if (filter == nullptr) return 1;
+  if (!filter->IsInitialized()) {
+    Destroy(filter);
+    // A filter that cannot hold anything must not look like a success to the caller.
+    if (result == 0) result = 2;
+  }
+  return result;
+}
+
+void FftFilter::Destroy(FftFilter*& filter) {
+  delete filter;
+  filter = nullptr;
+}
+
+FftFilter::FftFilter(FftWrapper* fft, bool spectraOnly, int capacity, int maxLength,
+                     int extraLength, INTERNAL_RESULT& result) {
+  StartUnitialized();
+  result = Init(fft, spectraOnly, capacity, maxLength, extraLength);
+  if (result != 0) Cleanup();
+}
+
+FftFilter::~FftFilter() { Cleanup(); }
+
+void FftFilter::StartUnitialized() {
+  spectra_ = nullptr;
+  block_ = nullptr;
+  accumulator_ = nullptr;
+  overlap_ = nullptr;
+  overlap_floats_ = 0;
+  equalizer_ = nullptr;
+  fft_ = nullptr;
+  filter_count_ = 0;
+  filter_length_ = 0;
+}
+
+int FftFilter::Init(FftWrapper* fft, bool spectraOnly, int capacity, int maxLength,
+                    int extraLength) {
+  fft_ = fft;
+  capacity_ = capacity;
+  max_length_ = maxLength;
+  extra_length_ = extraLength > 0 ? extraLength : 0;
+  equalizer_ = nullptr;
+  equalizer_length_ = 0;
+  filter_count_ = 0;
+  filter_length_ = 0;
+  if (fft == nullptr || !fft->IsInitialized() || capacity <= 0 || maxLength <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(fft->GetSize());
+  const long long overlap = static_cast<long long>(maxLength) + extra_length_ - 1;
+  overlap_floats_ = overlap > 0 ? static_cast<int>(overlap) : 0;
+  // The overlap is carried for whole spectra only; a longer one could never be produced.
+  if (overlap_floats_ > static_cast<int>(n)) overlap_floats_ = static_cast<int>(n);
+  overlap_ = AllocateZeroed(overlap_floats_ > 0 ? overlap_floats_ : 1);
+  spectra_ = AllocateZeroed(2 * static_cast<std::size_t>(capacity) * n);
+  if (overlap_ == nullptr || spectra_ == nullptr) return 1;
+  if (!spectraOnly) {
+    block_ = AllocateZeroed(n);
+    accumulator_ = AllocateZeroed(n);
+    if (block_ == nullptr || accumulator_ == nullptr) return 1;
+  }
+  return 0;
+}
+
+void FftFilter::Cleanup() {
+  hx_free(spectra_);
+  hx_free(block_);
+  hx_free(accumulator_);
+  hx_free(overlap_);
+  StartUnitialized();
+}
+
+bool FftFilter::IsInitialized() const {
+  return fft_ != nullptr && capacity_ > 0 && max_length_ > 0 && overlap_ != nullptr &&
+         spectra_ != nullptr;
+}
+
+void FftFilter::SetFilterCountAndLength(int count, int length) {
+  filter_count_ = Clamp(count, 0, capacity_);
+  filter_length_ = Clamp(length, 0, max_length_);
+}
+
+float* FftFilter::Spectrum(int index, bool equalized) const {
+  if (spectra_ == nullptr || index < 0 || index >= capacity_) return nullptr;
+  const std::size_t slot = static_cast<std::size_t>(index) + (equalized ? capacity_ : 0);
+  return spectra_ + slot * static_cast<std::size_t>(fft_->GetSize());
+}
+
+const float* FftFilter::GetSpectrum(int index, bool equalized) const {
+  return Spectrum(index, equalized);
+}
+
+void FftFilter::UpdateTap(const float* taps, int index, int length) {
+  float* plain = Spectrum(index, false);
+  if (plain == nullptr) return;
+  float* equalized = Spectrum(index, true);
+  const int n = fft_->GetSize();
+  const int count = taps == nullptr ? 0 : Clamp(length, 0, n);
+  for (int i = 0; i < count; ++i) plain[i] = taps[i];
+  for (int i = count; i < n; ++i) plain[i] = 0.0f;
+  hx_memcpy(equalized, plain, sizeof(float) * n);
+}
+
+void FftFilter::CompleteUpdate(int index, int /*length*/) {
+  float* plain = Spectrum(index, false);
+  if (plain == nullptr) return;
+  float* equalized = Spectrum(index, true);
+  fft_->Forward_I(plain);
+  fft_->Forward_I(equalized);
+  if (equalizer_ != nullptr) equalizer_->ApplyTF(fft_, equalized);
+}
+
+void FftFilter::CompleteChannelUpdate(float* spectrum, int /*index*/, bool equalize) {
+  if (spectrum == nullptr || fft_ == nullptr) return;
+  fft_->Forward_I(spectrum);
+  if (equalize && equalizer_ != nullptr) equalizer_->ApplyTF(fft_, spectrum);
+}
+
+void FftFilter::SetEqualizer(Equalizer* equalizer) {
+  equalizer_ = equalizer;
+  equalizer_length_ = equalizer != nullptr ? equalizer->GetFilterLength() : 0;
+}
+
+void FftFilter::ProcessOla_I_delayReduce(float** channels, int frames) {
+  if (accumulator_ == nullptr || channels == nullptr || filter_count_ <= 0 || frames <= 0) return;
+  const int n = fft_->GetSize();
+  const int tail = filter_length_ + extra_length_ - 1;
+  const int overlap = tail > 0 ? (tail < overlap_floats_ ? tail : overlap_floats_) : 0;
+  const int hop = n - overlap;
+  if (hop < 1) return;
+  const bool equalized = equalizer_ != nullptr && equalizer_->IsEnabled();
+  const int pairs = n / 2;
+
+  for (int offset = 0; offset < frames; offset += hop) {
+    const int length = frames - offset < hop ? frames - offset : hop;
+    for (int j = 0; j < filter_count_; ++j) {
+      const float* input = channels[j] + offset;
+      for (int i = 0; i < length; ++i) block_[i] = input[i];
+      for (int i = length; i < n; ++i) block_[i] = 0.0f;
+      fft_->Forward_I(block_);
+      fft_->ConvolvePerm(j == 0, Spectrum(j, equalized), block_, accumulator_, pairs);
+    }
+    fft_->Inverse_I(accumulator_);
+    spp::Add(overlap_, accumulator_, accumulator_, overlap);
+    float* output = channels[0] + offset;
+    for (int i = 0; i < length; ++i) output[i] = accumulator_[i];
+    for (int i = 0; i < overlap; ++i) overlap_[i] = accumulator_[length + i];
+  }
+}
+
+bool FftFilter::IsValidFftOrder(int order) { return order >= 8 && order <= kMaxFftOrder; }
+
+bool FftFilter::IsFftAndCountCompatible(int order, int length) {
+  if (order > kMaxFftOrder || order < 0) return false;
+  return (1LL << order) >= 2LL * length - 1;
+}
+
+bool FftFilter::IsFftAndTapsCompatible(int order, const int* taps, int count) {
+  int longest = 0;
+  for (int i = 0; taps != nullptr && i < count; ++i) {
+    if (taps[i] > longest) longest = taps[i];
+  }
+  return IsFftAndCountCompatible(order, longest);
+}
