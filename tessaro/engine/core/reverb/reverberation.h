@@ -19,6 +19,8 @@
 
 #include <stddef.h>
 
+#include <new>
+
 #include "reverb/reverberation_settings.h"
 
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
@@ -67,7 +69,8 @@ class Reverberation {
   // Sabine reverberation time in seconds; a room with a zero extent counts as a 1 m cube.
   static float ComputeRT60(const ReverberationSettings& settings);
   // Impulse-response length in samples for an RT60 in seconds: 1.5 RT60, at most
-  // kMaxReverbLength. Infinite, NaN or oversized values give the maximum; negative ones 0.
+  // kMaxReverbLength. Infinite or oversized values give the maximum; NaN and negative ones 0
+  // (no tail).
   int T60ToReverbLength(float rt60) const;
   // Partition count for a response length: max(2, ceil(length / frame length)).
   int LengthToBlockCount(size_t length) const;
@@ -77,6 +80,10 @@ class Reverberation {
   // Partitions first .. end-1 and their history spectra.
   int InitMemoryBlocks(int first, int end);
   void CleanupMemoryBlocks(int first, int end);
+
+  // Records come from the engine allocator (hx_malloc).
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block) noexcept;
 
   bool IsStereo() const { return stereo_; }
   float SamplingFrequency() const { return samplingFrequency_; }
@@ -89,6 +96,8 @@ class Reverberation {
  private:
   // Recomputes the FFT order and partition capacity from the frame length.
   void DeriveSizes();
+  // The FFT, the partition array and every buffer of the object's kind exist.
+  bool HasMemory() const;
   int FftSize() const { return 1 << fftOrder_; }
   void ClearRunningState();
   void BuildImpulseResponse(const ReverberationSettings& settings);
