@@ -2,6 +2,7 @@
 #ifndef TESSARO_ENGINE_API_CONVERT_TESTS_SAMPLE_BYTES_H
 #define TESSARO_ENGINE_API_CONVERT_TESTS_SAMPLE_BYTES_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,8 +107,8 @@ inline Conversion RunMisaligned(const tessaro_converter* converter, const Bytes&
   constexpr uint8_t kGuardByte = 0xC3;
   Bytes in_block(input.size() + 2 * kGuard, kGuardByte);
   Bytes out_block(output.size() + 2 * kGuard, kGuardByte);
-  std::memcpy(in_block.data() + kGuard, input.data(), input.size());
-  std::memcpy(out_block.data() + kGuard, output.data(), output.size());
+  std::copy(input.begin(), input.end(), in_block.begin() + kGuard);
+  std::copy(output.begin(), output.end(), out_block.begin() + kGuard);
   const void* in_ptr = in_block.data() + kGuard;
   void* out_ptr = out_block.data() + kGuard;
   tessaro_converter_process(converter, &out_ptr, &in_ptr, frames);
