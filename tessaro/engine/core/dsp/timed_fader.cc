@@ -145,10 +145,15 @@ int MultiChannelTimedFader::RampSegment(int frames) const {
   return std::max(0, std::min(rampLength_ - rampPosition_, frames));
 }
 
-void MultiChannelTimedFader::AdvanceRamp(int length, int count) {
+void MultiChannelTimedFader::AdvanceRamp(int length) {
   rampPosition_ += length;
-  if (rampPosition_ < rampLength_) return;
-  for (int c = 0; c < count; ++c) {
+  if (rampPosition_ >= rampLength_) FinishRamp();
+}
+
+void MultiChannelTimedFader::FinishRamp() {
+  // Channels left out of the ramp were silent or untouched meanwhile; they take their target
+  // now rather than keep a stale gain until the next change.
+  for (int c = 0; c < channelCount_; ++c) {
     if (channels_[c].ramping) channels_[c].current = channels_[c].target;
   }
   pending_ = false;
@@ -175,8 +180,7 @@ void MultiChannelTimedFader::Mul(const float* const* inputs, float* output, int 
   count = std::max(0, std::min(count, channelCount_));
   if (count == 0) {
     Fill(output + offset, 0.0f, frames);
-    pending_ = false;
-    rampPosition_ = 0;
+    if (pending_) FinishRamp();
     return;
   }
   Sum(inputs, output, count, offset, frames, false);
@@ -200,7 +204,7 @@ void MultiChannelTimedFader::Spread(const float* input, float* const* outputs, i
         ApplyGain(input + offset, channel.current, outputs[c] + offset, segment, add);
       }
     }
-    AdvanceRamp(segment, count);
+    AdvanceRamp(segment);
     offset += segment;
     frames -= segment;
   }
@@ -225,7 +229,7 @@ void MultiChannelTimedFader::Sum(const float* const* inputs, float* output, int 
         ApplyGain(inputs[c] + offset, channel.current, output + offset, segment, addThis);
       }
     }
-    AdvanceRamp(segment, count);
+    AdvanceRamp(segment);
     offset += segment;
     frames -= segment;
   }

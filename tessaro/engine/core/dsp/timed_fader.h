@@ -50,7 +50,8 @@ class MultiChannelTimedFader {
   // One input to the first `count` channels: outputs[c][offset + i] (=|+=) gain_c * input[offset
   // + i] for i < frames. `Mul` also writes zeros into channels count .. ChannelCount() - 1.
   // A pending ramp covers the first samples of the call; a call shorter than the ramp applies
-  // the part that fits and the next call continues it.
+  // the part that fits and the next call continues it. Channels from count on are not ramped;
+  // they hold their target once the ramp is over.
   void Mul(const float* input, float* const* outputs, int count, int offset, int frames);
   void MulAdd(const float* input, float* const* outputs, int count, int offset, int frames);
 
@@ -73,9 +74,10 @@ class MultiChannelTimedFader {
   void Spread(const float* input, float* const* outputs, int count, int offset, int frames,
               bool add);
   void Sum(const float* const* inputs, float* output, int count, int offset, int frames, bool add);
-  // After a ramp segment of `length` samples over channels < count: moves the ramp on and, at
-  // its end, gives those channels their targets.
-  void AdvanceRamp(int length, int count);
+  // Moves the pending ramp on by `length` samples and finishes it at its end.
+  void AdvanceRamp(int length);
+  // Every channel takes its target; nothing is pending any more.
+  void FinishRamp();
 
   int channelCount_ = 0;
   int rampLength_ = 0;

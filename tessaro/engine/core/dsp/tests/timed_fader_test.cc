@@ -74,7 +74,7 @@ TEST(MultiChannelTimedFader, UnchangedGainsWithFadeDoNotRamp) {
   }
 }
 
-TEST(MultiChannelTimedFader, ChannelsFromCountOnAreZeroedAndKeepTheirGain) {
+TEST(MultiChannelTimedFader, ChannelsFromCountOnAreZeroedAndThenHoldTheirTarget) {
   FaderFixture f(3, 10);
   const float gains[3] = {0.0f, 2.0f, 3.0f};
   f.fader->SetGains(gains, 1.0f, true);
@@ -83,9 +83,11 @@ TEST(MultiChannelTimedFader, ChannelsFromCountOnAreZeroedAndKeepTheirGain) {
     EXPECT_EQ(f.buffers[1][k], 0.0f) << k;
     EXPECT_EQ(f.buffers[2][k], 0.0f) << k;
   }
-  EXPECT_EQ(f.fader->GainAt(0), 0.0f);
-  EXPECT_EQ(f.fader->GainAt(1), 1.0f);
-  EXPECT_EQ(f.fader->GainAt(2), 1.0f);
+  // Included again later, they carry the gain last set, not the one from before the change.
+  f.SpreadOnes(3, 4);
+  EXPECT_EQ(f.buffers[0][0], 0.0f);
+  EXPECT_EQ(f.buffers[1][0], 2.0f);
+  EXPECT_EQ(f.buffers[2][0], 3.0f);
 }
 
 TEST(MultiChannelTimedFader, SecondCallUsesTheTargetsFromItsFirstSample) {

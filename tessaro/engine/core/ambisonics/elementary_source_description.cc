@@ -1,0 +1,107 @@
+#include "ambisonics/elementary_source_description.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+void Silence(float* const* channels, int count, int offset, int frames) {
+  for (int c = 0; c < count; ++c) {
+    for (int i = 0; i < frames; ++i) channels[c][offset + i] = 0.0f;
+  }
+}
+
+}  // namespace
+
+int ElementarySourceDescription::Create(ElementarySourceDescription*& description, int frameLength,
+                                        int channels, Attenuation* attenuation) {
+  INTERNAL_RESULT result = 1;
+  description =
+      new (std::nothrow) ElementarySourceDescription(frameLength, channels, attenuation, result);
+  if (description == nullptr) return 1;
+  if (result != 0) Destroy(description);
+  return result;
+}
+
+void ElementarySourceDescription::Destroy(ElementarySourceDescription*& description) {
+  delete description;
+  description = nullptr;
+}
+
+ElementarySourceDescription::ElementarySourceDescription(int frameLength, int channels,
+                                                         Attenuation* attenuation,
+                                                         INTERNAL_RESULT& result) {
+  StartUnitialized();
+  result = Init(frameLength, channels, attenuation);
+  if (result != 0) Cleanup();
+}
+
+ElementarySourceDescription::~ElementarySourceDescription() { FreeEncodingGains(); }
+
+void ElementarySourceDescription::StartUnitialized() {
+  azimuth_ = elevation_ = distance_ = std::numeric_limits<float>::quiet_NaN();
+  gains_ = nullptr;
+  channelCount_ = 0;
+}
+
+int ElementarySourceDescription::Init(int frameLength, int channels, Attenuation* attenuation) {
+  FreeEncodingGains();
+  azimuth_ = 0.0f;
+  elevation_ = 0.0f;
+  distance_ = 1.0f;
+  frameLength_ = frameLength;
+  attenuation_ = attenuation;
+  return AllocateEncodingGains(channels);
+}
+
+void ElementarySourceDescription::Cleanup() {
+  FreeEncodingGains();
+  azimuth_ = elevation_ = distance_ = std::numeric_limits<float>::quiet_NaN();
+}
+
+int ElementarySourceDescription::SetFrameLength(int frameLength) {
+  frameLength_ = frameLength;
+  return 0;
+}
+
+void ElementarySourceDescription::SetPosition(float azimuth, float elevation, float distance) {
+  azimuth_ = azimuth;
+  elevation_ = elevation;
+  distance_ = distance;
+}
+
+int ElementarySourceDescription::AllocateEncodingGains(int channels) {
+  FreeEncodingGains();
+  if (channels < 1) return 0;
+  const int result = MultiChannelTimedFader::Create(gains_, channels, kGainRampLength);
+  if (result == 0) channelCount_ = channels;
+  return result;
+}
+
+void ElementarySourceDescription::FreeEncodingGains() {
+  MultiChannelTimedFader::Destroy(gains_);
+  channelCount_ = 0;
+}
+
+void ElementarySourceDescription::SetGains(const float* gains, float factor, bool fade) {
+  if (gains_ != nullptr) gains_->SetGains(gains, factor, fade);
+}
+
+void ElementarySourceDescription::Mul(const float* input, float* const* channels, int count,
+                                      int offset, int frames) {
+  if (gains_ == nullptr) {
+    Silence(channels, count, offset, frames);
+    return;
+  }
+  gains_->Mul(input, channels, count, offset, frames);
+}
+
+void ElementarySourceDescription::MulAdd(const float* input, float* const* channels, int count,
+                                         int offset, int frames) {
+  if (gains_ != nullptr) gains_->MulAdd(input, channels, count, offset, frames);
+}
+
+bool ElementarySourceDescription::IsInitialized() const {
+  return !std::isnan(azimuth_) && !std::isnan(elevation_) && !std::isnan(distance_);
+}
