@@ -60,6 +60,10 @@ class AmbisonicBinauralDecoder {
   static void FillTypes(SIGNAL_TYPE* types, int count, int verticalOrder);
   static void FillSizes(int* sizes, int count, int length);
 
+  // Records come from the engine allocator (hx_malloc).
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block) noexcept;
+
   int HorizontalOrder() const { return horizontalOrder_; }
   int VerticalOrder() const { return verticalOrder_; }
   int Order() const { return order_; }

@@ -20,7 +20,10 @@
 #ifndef TESSARO_ENGINE_CORE_DECODER_BLVS_DECODER_H_
 #define TESSARO_ENGINE_CORE_DECODER_BLVS_DECODER_H_
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include <new>
 
 #include "decoder/signal_type.h"
 
@@ -87,6 +90,10 @@ class BlvsDecoder {
   int SetFrameLength(int frameLength);
   void Enable3D(bool enable) { enabled3D_ = enable; }
   bool Is3DEnabled() const { return enabled3D_; }
+
+  // Records come from the engine allocator (hx_malloc).
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* block) noexcept;
 
   int Mode() const { return mode_; }
   int FftSize() const { return 1 << fftOrder_; }
