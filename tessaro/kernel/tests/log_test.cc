@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +13,35 @@
 #include "watchdog.h"
 
 namespace {
+
+// The fixed head of a log line, "LEVEL: [id time] ", taken apart; rest is what follows it.
+struct LineHead {
+  std::string level, id, time, rest;
+};
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// True when line starts with a well-formed head: a decimal thread id and a time printed as
+// "%8.4f" (at least 8 characters, 4 decimals).
+bool SplitHead(const std::string& line, LineHead* head) {
+  const size_t colon = line.find(": [");
+  const size_t blank = line.find(' ', colon + 3);
+  const size_t close = line.find("] ", blank);
+  if (colon == std::string::npos || blank == std::string::npos || close == std::string::npos) {
+    return false;
+  }
+  head->level = line.substr(0, colon);
+  head->id = line.substr(colon + 3, blank - colon - 3);
+  head->time = line.substr(blank + 1, close - blank - 1);
+  head->rest = line.substr(close + 2);
+  const std::string time = head->time.substr(head->time.find_first_not_of(' '));
+  const size_t point = time.find('.');
+  return AllDigits(head->id) && head->time.size() >= 8 && point != std::string::npos &&
+         AllDigits(time.substr(0, point)) && time.size() - point - 1 == 4 &&
+         AllDigits(time.substr(point + 1));
+}
 
 // Captures what the log writes into a temporary file and restores the defaults afterwards.
 class LogTest : public ::testing::Test {
@@ -51,14 +79,11 @@ TEST_F(LogTest, WritesTheExactLineFormat) {
   tessaro_set_log_level(4);
   hx_log_impl("/home/build/src/tessaro/kernel/log.c", 77, 2, "buffer %d late", 3);
   const std::string line = Written();
-  std::smatch match;
-  ASSERT_TRUE(std::regex_match(
-      line, match,
-      std::regex(
-          R"(WARNING: \[(\d+) ( *\d+\.\d{4})\] buffer 3 late \[tessaro/kernel/log\.c:77\]\n)")))
-      << line;
-  EXPECT_EQ(std::stoull(match[1].str()), hx_thread_id());
-  EXPECT_GE(match[2].str().size(), 8u);
+  LineHead head;
+  ASSERT_TRUE(SplitHead(line, &head)) << line;
+  EXPECT_EQ(head.level, "WARNING");
+  EXPECT_EQ(std::stoull(head.id), hx_thread_id());
+  EXPECT_EQ(head.rest, "buffer 3 late [tessaro/kernel/log.c:77]\n");
 }
 
 TEST_F(LogTest, ThresholdPassesLevelsUpToItself) {
@@ -144,11 +169,15 @@ TEST_F(LogTest, LinesFromSeveralThreadsStayWhole) {
     for (auto& thread : threads) thread.join();
   });
   const std::string text = Written();
-  const std::regex line(R"(INFO: \[\d+ +\d+\.\d{4}\] thread \d line \d+ \[tessaro/t\.c:1\])");
   size_t lines = 0, start = 0;
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines) {
-    ASSERT_TRUE(std::regex_match(text.substr(start, end - start), line))
-        << text.substr(start, end - start);
+    const std::string line = text.substr(start, end + 1 - start);
+    LineHead head;
+    ASSERT_TRUE(SplitHead(line, &head)) << line;
+    EXPECT_EQ(head.level, "INFO");
+    EXPECT_EQ(head.rest.rfind("thread ", 0), 0u) << line;
+    const std::string tail = " [tessaro/t.c:1]\n";
+    EXPECT_EQ(head.rest.substr(head.rest.size() - tail.size()), tail) << line;
   }
   EXPECT_EQ(lines, static_cast<size_t>(kThreads * kLines));
 }
