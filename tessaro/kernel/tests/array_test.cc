@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "hx_array.h"
@@ -47,6 +48,10 @@ struct InsertCase {
   size_t index;
   std::vector<int> expected;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << "reserve " << c.reserve << " at " << c.index;
+}
 
 class ArrayInsert : public ArrayTest, public ::testing::WithParamInterface<InsertCase> {};
 

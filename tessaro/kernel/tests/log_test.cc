@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,8 @@ struct PathCase {
   const char* path;
   const char* printed;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.path; }
 
 class LogPath : public LogTest, public ::testing::WithParamInterface<PathCase> {};
 

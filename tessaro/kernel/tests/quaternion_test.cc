@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "hx_quaternion.h"
 
@@ -35,6 +36,8 @@ struct EulerCase {
   float x, y, z;
   _HXQuaternion expected;
 };
+
+void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.x << " " << c.y << " " << c.z; }
 
 class FromEuler : public ::testing::TestWithParam<EulerCase> {};
 
@@ -95,6 +98,8 @@ struct GimbalCase {
   float x, y, z;
   float expected_y;
 };
+
+void PrintTo(const GimbalCase& c, std::ostream* os) { *os << c.x << " " << c.y << " " << c.z; }
 
 class ToEulerAtThePoles : public ::testing::TestWithParam<GimbalCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "hx_string.h"
@@ -13,6 +14,10 @@ struct BoundedCopyCase {
   size_t size;
   const char* expected;
 };
+
+void PrintTo(const BoundedCopyCase& c, std::ostream* os) {
+  *os << "\"" << c.source << "\" into " << c.size;
+}
 
 class BoundedCopy : public ::testing::TestWithParam<BoundedCopyCase> {};
 
