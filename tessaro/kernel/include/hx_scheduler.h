@@ -51,7 +51,8 @@ HX_EXPORT void hx_task_init(_HXTask* task, _HXScheduler* scheduler, HXTaskRoutin
                             const void* argument);
 /* From now on the task is queued again after each run, until it is cancelled. */
 HX_EXPORT void hx_task_set_recurring(_HXTask* task);
-/* Queues the task; tasks queued this way run before any recurring task. */
+/* Queues an idle task; tasks queued this way run before any recurring task. A task that is
+ * queued, running or cancelled is left as it is, so it never sits in a queue twice. */
 HX_EXPORT void hx_task_run(_HXTask* task);
 /* Marks a queued task cancelled, waiting while its routine runs; an idle task is left alone. */
 HX_EXPORT void hx_task_cancel(_HXTask* task);
