@@ -70,7 +70,8 @@ class BlvsDecoder {
   // Later slots move down by one.
   void RemoveBinauralDirectSource(int slot);
   // left[0]/right[0] are speaker A's pair, left[1]/right[1] speaker B's; the slot's filter is
-  // (1 - weight) A + weight B over `length` taps (at most the maximum filter length).
+  // (1 - weight) A + weight B over `length` taps; longer filters are cut to the maximum filter
+  // length.
   void UpdateBinauralDirectFilters(const float** left, const float** right, float weight,
                                    int length, int speakerA, int speakerB, int slot);
   // Writes (1 - weight) pair[0] + weight pair[1] for `length` taps into `spectrum`, zero-fills it
@@ -101,6 +102,7 @@ class BlvsDecoder {
   int MaxFilterLength() const { return maxFilterLength_; }
   int ExtraLength() const { return extraLength_; }
   int BinauralDirectSourceCount() const { return slotCount_; }
+  // Taps of the most recent UpdateBinauralDirectFilters of any slot.
   int DirectFilterLength() const { return directFilterLength_; }
   // Current filter length of bank A (0 without banks).
   int BankAFilterLength() const;
@@ -112,6 +114,11 @@ class BlvsDecoder {
     int32_t speakerA;
     int32_t speakerB;
     float weight;
+    // Taps of the filter held in each bank: a slot is convolved with its own lengths, since
+    // speakers of different containers may differ in length.
+    int32_t bankLength[2];
+    // Overlap samples the last processing call left valid.
+    int32_t overlapLength;
   };
   static constexpr uint8_t kNoBank = 255;
 

@@ -67,7 +67,7 @@ int BlvsDecoder::AddBinauralDirectSource() {
     Free(rightOverlap);
     return 1;
   }
-  new (left + 2 * FftSize()) DirectSlotControl{kNoBank, 1, -1, -1, 0.0f};
+  new (left + 2 * FftSize()) DirectSlotControl{kNoBank, 1, -1, -1, 0.0f, {0, 0}, 0};
   slotLeftRecords_[slotCount_] = left;
   slotRightSpectra_[slotCount_] = right;
   slotLeftOverlaps_[slotCount_] = leftOverlap;
@@ -133,6 +133,8 @@ void BlvsDecoder::UpdateBinauralDirectFilter(const float** pair, float weight, f
 void BlvsDecoder::UpdateBinauralDirectFilters(const float** left, const float** right, float weight,
                                               int length, int speakerA, int speakerB, int slot) {
   if (slot < 0 || slot >= slotCount_) return;
+  // Longer filters than the slots were sized for would overrun their tails.
+  length = std::min(std::max(length, 0), maxFilterLength_);
   directFilterLength_ = length;
   DirectSlotControl* control = SlotControl(slot);
   if (control->speakerA == speakerA && control->speakerB == speakerB && control->weight == weight) {
@@ -142,6 +144,7 @@ void BlvsDecoder::UpdateBinauralDirectFilters(const float** left, const float** 
   control->speakerA = speakerA;
   control->speakerB = speakerB;
   control->weight = weight;
+  control->bankLength[control->currentBank] = length;
   const int offset = control->currentBank * FftSize();
   UpdateBinauralDirectFilter(left, weight, slotLeftRecords_[slot] + offset, length);
   UpdateBinauralDirectFilter(right, weight, slotRightSpectra_[slot] + offset, length);
@@ -154,6 +157,7 @@ void BlvsDecoder::ResetBuffersDirectAdd() {
     control->speakerA = -1;
     control->speakerB = -1;
     control->weight = 0.0f;
+    control->overlapLength = 0;
     if (slotOverlapLength_ > 0) {
       const size_t bytes = sizeof(float) * static_cast<size_t>(slotOverlapLength_);
       hx_memset(slotLeftOverlaps_[slot], 0, bytes);
@@ -170,7 +174,9 @@ void BlvsDecoder::MultiplyAndInverse(const float* spectrum, float* product) cons
 void BlvsDecoder::ProcessDirectAdd(const float* source, float gain, float** out, int slot) {
   if (slot < 0 || slot >= slotCount_) return;
   const int n = FftSize();
-  const int length = directFilterLength_;
+  DirectSlotControl* control = SlotControl(slot);
+  // The longer of the slot's two filters: both banks' products must fit the tail.
+  const int length = std::max(control->bankLength[0], control->bankLength[1]);
   bool equalize = equalizer_ && equalizer_->IsEnabled();
   int equalizerLength = equalize ? equalizer_->GetFilterLength() : 0;
   // An equalizer response that does not fit the room reserved for the tail (or leaves no hop) is
@@ -188,11 +194,17 @@ void BlvsDecoder::ProcessDirectAdd(const float* source, float gain, float** out,
   float* work[5] = {previousLeft_, previousRight_, currentLeft_, currentRight_, block_};
   for (float* array : work) hx_memset(array, 0, sizeof(float) * static_cast<size_t>(n));
 
-  DirectSlotControl* control = SlotControl(slot);
   float* leftSpectra = slotLeftRecords_[slot];
   float* rightSpectra = slotRightSpectra_[slot];
   float* leftOverlap = slotLeftOverlaps_[slot];
   float* rightOverlap = slotRightOverlaps_[slot];
+  // A longer tail than the last call's starts with the zeros a shorter filter left there.
+  if (overlapLength > control->overlapLength) {
+    const int grown = overlapLength - control->overlapLength;
+    hx_memset(leftOverlap + control->overlapLength, 0, sizeof(float) * grown);
+    hx_memset(rightOverlap + control->overlapLength, 0, sizeof(float) * grown);
+  }
+  control->overlapLength = overlapLength;
   // The fade runs over the first N/2 - 1 samples of the first block after a change.
   const int fadeSpan = n / 2 - 2;
   for (int b = 0; b < blocks; ++b) {

@@ -276,3 +276,39 @@ TEST(DirectPathTest, FailedSlotAdditionChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectPathTest, SlotsWithFiltersOfDifferentLengthsEachConvolveExactly) {
+  // Speakers of two containers may differ in length; each slot keeps its own.
+  DirectRig rig(8, 256, 64, 2);
+  const Signal longer = RandomSignal(64, 1, 0.3f), shorter = RandomSignal(16, 2, 0.3f);
+  rig.Update(longer, longer, longer, longer, 0.0f, 0, 0, 0);
+  rig.Update(shorter, shorter, shorter, shorter, 0.0f, 1, 1, 1);
+  const Signal source = RandomSignal(4 * 256, 3);
+  Signal outLong(source.size(), 0.0f), outShort(source.size(), 0.0f), scratch(256);
+  for (size_t start = 0; start < source.size(); start += 256) {
+    float* a[2] = {outLong.data() + start, scratch.data()};
+    float* b[2] = {outShort.data() + start, scratch.data()};
+    rig.decoder->DecodeDirectAdd(source.data() + start, 1.0f, a, 0);
+    rig.decoder->DecodeDirectAdd(source.data() + start, 1.0f, b, 1);
+  }
+  ExpectConvolution(outLong, source, longer, 2e-5, "64 taps");
+  ExpectConvolution(outShort, source, shorter, 2e-5, "16 taps");
+}
+
+TEST(DirectPathTest, LongerFilterAfterAResetConvolvesExactly) {
+  DirectRig rig(8, 256, 64);
+  const Signal shorter = Impulse(8, 0.5f), longer = RandomSignal(64, 2, 0.3f);
+  const Signal source = RandomSignal(3 * 256, 3);
+  rig.Update(shorter, shorter, shorter, shorter, 0.0f, 0, 0);
+  const Signal first = rig.Render(Signal(source.begin(), source.begin() + 256)).first;
+  rig.decoder->ResetBuffersDirectAdd();
+  rig.Update(longer, longer, longer, longer, 0.0f, 1, 1);
+  const Signal second = rig.Render(Signal(source.begin() + 256, source.end())).first;
+  // After the reset the new filter starts from silence.
+  ExpectConvolution(second, Signal(source.begin() + 256, source.end()), longer, 2e-5, "longer");
+  ExpectConvolution(first, Signal(source.begin(), source.begin() + 256), shorter, 2e-5, "short");
+}
+
+}  // namespace
