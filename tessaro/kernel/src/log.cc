@@ -51,9 +51,10 @@ size_t clamp_written(int written, size_t room) {
 void hx_log_impl(const char* file, uint32_t line, uint32_t level, const char* format, ...) {
   uint32_t threshold;
   hx_atomic_load_impl_32(&g_log_level, &threshold);
+  if (threshold < level) return;
   FILE* output;
   hx_atomic_load_impl_64(&g_log_output, &output);
-  if (threshold < level || output == nullptr) return;
+  if (output == nullptr) return;
 
   char* buffer = thread_line_buffer();
   const double milliseconds = static_cast<double>(hx_timestamp(HX_TIMER_MONOTONIC)) / 1000.0;
