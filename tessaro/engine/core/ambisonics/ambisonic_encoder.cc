@@ -23,7 +23,9 @@ void AmbisonicEncoder::Destroy(AmbisonicEncoder*& encoder) {
 }
 
 AmbisonicEncoder::AmbisonicEncoder(const AmbisonicFormat& format, int frameLength, bool attenuation)
-    : format_(format), frameLength_(frameLength), attenuationEnabled_(attenuation) {}
+    : format_(format), frameLength_(frameLength), attenuationEnabled_(attenuation) {
+  InitEncode();
+}
 
 AmbisonicEncoder::~AmbisonicEncoder() {
   RemoveAllSources();

@@ -5,7 +5,7 @@
 // Stream buffers are arrays of channel pointers in the format's channel order, each holding at
 // least offset + frames samples. The encoder owns its descriptions; callers keep the pointers
 // NewSource hands out. Not thread-safe: the owner serialises calls. Encoding never allocates.
-// Results: 0 success, 1 out of memory.
+// Results: 0 success, 1 out of memory. Construction runs InitEncode if nobody has yet.
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_ENCODER_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_ENCODER_H_
 
