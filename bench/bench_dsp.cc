@@ -1,7 +1,6 @@
-// Speed of the engine's real FFT and FFT filter. Each FFT size runs twice: the engine's in-place
-// transform and FFTW's single-precision r2c plan (FFTW_MEASURE), the reference the engine is
-// judged against. Both loops copy the same input first (the engine transforms in place), so the
-// times compare directly. Run with
+// Speed of the engine's real FFT and FFT filter. Each FFT figure runs twice at N = 256 .. 2048
+// (the argument is log2 N): the engine's transform and FFTW's single-precision r2c/c2r plans
+// (FFTW_MEASURE), the reference the engine is judged against. Run with
 //   scripts/setup.sh bench --benchmark_filter='Fft'
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -24,46 +23,97 @@ std::vector<float> RandomSignal(int n, unsigned seed) {
   return v;
 }
 
-void BM_RealFft_Engine(benchmark::State& state) {
-  const int order = static_cast<int>(state.range(0));
+// Buffers for the forward-only figures: the fresh input and the array transformed, in one block
+// and a little apart, so that refreshing the array costs the same for both transforms and does
+// not run into the slow path of copies between addresses that agree in their low 12 bits.
+class FftBuffers {
+ public:
+  explicit FftBuffers(int n) : n_(n), block_(fftwf_alloc_real(2 * n + kSkew)) {
+    const std::vector<float> input = RandomSignal(n, 1);
+    std::copy(input.begin(), input.end(), block_);
+  }
+  ~FftBuffers() { fftwf_free(block_); }
+  void Refresh() { std::copy(block_, block_ + n_, data()); }
+  float* data() { return block_ + n_ + kSkew; }
+
+ private:
+  static constexpr int kSkew = 24;
+  int n_;
+  float* block_;
+};
+
+void BM_RealFftForward_Engine(benchmark::State& state) {
   FftWrapper* fft = nullptr;
-  if (FftWrapper::Create(fft, order) != 0) {
+  if (FftWrapper::Create(fft, static_cast<int>(state.range(0))) != 0) {
     state.SkipWithError("FftWrapper::Create failed");
     return;
   }
-  const int n = fft->GetSize();
-  const std::vector<float> input = RandomSignal(n, 1);
-  std::vector<float> a = input;
+  FftBuffers buffers(fft->GetSize());
   for (auto _ : state) {
-    std::copy(input.begin(), input.end(), a.begin());
-    fft->Forward_I(a.data());
-    benchmark::DoNotOptimize(a.data());
+    buffers.Refresh();
+    fft->Forward_I(buffers.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel("engine N=" + std::to_string(n));
   FftWrapper::Destroy(fft);
 }
 
-void BM_RealFft_FftwReference(benchmark::State& state) {
+void BM_RealFftForward_FftwReference(benchmark::State& state) {
   const int n = 1 << state.range(0);
-  float* in = fftwf_alloc_real(n);
+  FftBuffers buffers(n);
   fftwf_complex* out = fftwf_alloc_complex(n / 2 + 1);
-  fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
-  const std::vector<float> input = RandomSignal(n, 1);
+  fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, buffers.data(), out, FFTW_MEASURE);
   for (auto _ : state) {
-    std::copy(input.begin(), input.end(), in);
+    buffers.Refresh();
     fftwf_execute(plan);
-    benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
-  state.SetLabel("fftwf r2c N=" + std::to_string(n));
   fftwf_destroy_plan(plan);
-  fftwf_free(in);
   fftwf_free(out);
 }
 
-BENCHMARK(BM_RealFft_Engine)->DenseRange(8, 11);
-BENCHMARK(BM_RealFft_FftwReference)->DenseRange(8, 11);
+// Forward then inverse: the data stays bounded, so no refresh is needed.
+void BM_RealFftRoundTrip_Engine(benchmark::State& state) {
+  FftWrapper* fft = nullptr;
+  if (FftWrapper::Create(fft, static_cast<int>(state.range(0))) != 0) {
+    state.SkipWithError("FftWrapper::Create failed");
+    return;
+  }
+  FftBuffers buffers(fft->GetSize());
+  buffers.Refresh();
+  for (auto _ : state) {
+    fft->Forward_I(buffers.data());
+    fft->Inverse_I(buffers.data());
+    benchmark::ClobberMemory();
+  }
+  FftWrapper::Destroy(fft);
+}
+
+void BM_RealFftRoundTrip_FftwReference(benchmark::State& state) {
+  const int n = 1 << state.range(0);
+  FftBuffers buffers(n);
+  buffers.Refresh();
+  fftwf_complex* spectrum = fftwf_alloc_complex(n / 2 + 1);
+  fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, buffers.data(), spectrum, FFTW_MEASURE);
+  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, spectrum, buffers.data(), FFTW_MEASURE);
+  buffers.Refresh();  // Planning with FFTW_MEASURE overwrites the arrays.
+  const float scale = 1.0f / n;
+  for (auto _ : state) {
+    fftwf_execute(forward);
+    fftwf_execute(inverse);
+    // The engine's inverse includes its scaling; FFTW's does not.
+    float* data = buffers.data();
+    for (int i = 0; i < n; ++i) data[i] *= scale;
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  fftwf_free(spectrum);
+}
+
+BENCHMARK(BM_RealFftForward_Engine)->DenseRange(8, 11);
+BENCHMARK(BM_RealFftForward_FftwReference)->DenseRange(8, 11);
+BENCHMARK(BM_RealFftRoundTrip_Engine)->DenseRange(8, 11);
+BENCHMARK(BM_RealFftRoundTrip_FftwReference)->DenseRange(8, 11);
 
 // The binaural decoder's load: 49 channels (order 6) of 256 frames through 512-tap filters.
 void BM_FftFilter_49Channels256Frames512Taps(benchmark::State& state) {

@@ -4,8 +4,8 @@
 // returns x.
 //
 // Ownership: the wrapper owns its tables; the arrays it transforms belong to the caller.
-// Threads: the tables are built by Init and only read by the transforms, so one wrapper may
-// transform disjoint arrays on several threads; everything else is for the owner's thread.
+// Threads: the tables are built by Init; a transform uses the wrapper's scratch space, so one
+// wrapper serves one thread at a time (the renderer takes no locks; each owner has its own).
 // Result codes: 0 success, 1 out of memory, 2 invalid order.
 #ifndef TESSARO_ENGINE_CORE_DSP_FFT_WRAPPER_H_
 #define TESSARO_ENGINE_CORE_DSP_FFT_WRAPPER_H_

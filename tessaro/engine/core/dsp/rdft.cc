@@ -1,16 +1,27 @@
 #include "dsp/rdft.h"
 
 #include <cmath>
-#include <utility>
 
-// The complex transform runs over nc = n/2 points c[m] = (a[2m], a[2m+1]) in place: a bit-reversal
-// permutation, then decimation-in-time stages that merge four sub-transforms of length l into
-// one of 4l (a radix-2 stage first when log2(nc) is odd). Each stage keeps its twiddles as six
-// contiguous arrays (cos and sin of W^j, W^2j, W^3j for j < l) so that its inner loop runs over
-// consecutive memory.
+// The complex transform runs over nc = n/2 points z[m] = a[2m] + i a[2m+1]. It works on split
+// real and imaginary arrays in two scratch buffers, so that every inner loop walks consecutive
+// memory: the forward transform splits the pairs into scratch, runs the complex stages from one
+// scratch buffer to the other, and its real post-processing writes the packed spectrum back into
+// a; the inverse mirrors this. The complex stages are the self-sorting (Stockham) form of the
+// radix-4 decimation in frequency, with a final radix-2 stage when log2(nc) is odd, so no
+// bit-reversal pass is needed.
 //
-// Layout of w: the stage twiddles for every stage with l >= 2, in stage order, followed by the
-// real-transform twiddles cos(2 pi k / n) and sin(2 pi k / n) for k < nc/2, as two arrays.
+// Layout of w (TableFloats(n) floats): the twiddles of every radix-4 stage in stage order (six
+// arrays of m floats for a stage of m butterflies: cos and sin of W^p, W^2p, W^3p), the real
+// transform's cos(2 pi k / n) and sin(2 pi k / n) for k < nc/2, then two scratch buffers of
+// split arrays.
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+// One clone for AVX2 with FMA and one for the baseline; the loader picks the one the CPU runs.
+#define RDFT_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define RDFT_CLONES
+#endif
+#define RDFT_INLINE inline __attribute__((always_inline))
 
 namespace {
 
@@ -22,27 +33,33 @@ bool LogIsOdd(int nc) {
   return bits % 2 == 1;
 }
 
-int FirstRadix4Span(int nc) { return LogIsOdd(nc) ? 2 : 1; }
-
 int StageTwiddleFloats(int nc) {
   int floats = 0;
-  for (int l = FirstRadix4Span(nc); 4 * l <= nc; l *= 4) {
-    if (l >= 2) floats += 6 * l;
-  }
+  for (int length = nc; length >= 4; length /= 4) floats += 6 * (length / 4);
   return floats;
 }
 
+int RealTwiddleFloats(int n) { return 2 * (n / 4); }
+
+// The split arrays sit a little off power-of-two distances from each other: loads and stores
+// whose addresses agree in their low 12 bits would otherwise stall on false dependencies.
+constexpr int kSkew = 264;
+
+int ImagOffset(int nc) { return nc + kSkew; }
+
+int SplitFloats(int nc) { return 2 * nc + 3 * kSkew; }
+
 void BuildStageTwiddles(int nc, float* w) {
-  for (int l = FirstRadix4Span(nc); 4 * l <= nc; l *= 4) {
-    if (l < 2) continue;
-    const double step = kTwoPi / (4.0 * l);
-    for (int j = 0; j < l; ++j) {
+  for (int length = nc; length >= 4; length /= 4) {
+    const int m = length / 4;
+    for (int p = 0; p < m; ++p) {
       for (int power = 1; power <= 3; ++power) {
-        w[(2 * power - 2) * l + j] = static_cast<float>(std::cos(step * power * j));
-        w[(2 * power - 1) * l + j] = static_cast<float>(std::sin(step * power * j));
+        const double angle = kTwoPi * power * p / length;
+        w[(2 * power - 2) * m + p] = static_cast<float>(std::cos(angle));
+        w[(2 * power - 1) * m + p] = static_cast<float>(std::sin(angle));
       }
     }
-    w += 6 * l;
+    w += 6 * m;
   }
 }
 
@@ -54,148 +71,192 @@ void BuildRealTwiddles(int n, float* w) {
   }
 }
 
-void BitReverse(int nc, float* a) {
-  int j = 0;
-  for (int i = 0; i < nc; ++i) {
-    if (i < j) {
-      std::swap(a[2 * i], a[2 * j]);
-      std::swap(a[2 * i + 1], a[2 * j + 1]);
-    }
-    int bit = nc >> 1;
-    while (bit > 0 && (j & bit)) {
-      j ^= bit;
-      bit >>= 1;
-    }
-    j |= bit;
-  }
-}
-
-void Radix2FirstStage(int nc, float* a) {
-  for (int m = 0; m < nc; m += 2) {
-    float* c = a + 2 * m;
-    const float ur = c[0], ui = c[1], vr = c[2], vi = c[3];
-    c[0] = ur + vr;
-    c[1] = ui + vi;
-    c[2] = ur - vr;
-    c[3] = ui - vi;
-  }
-}
-
-// The final butterfly shared by every radix-4 stage. b1 = W^2j c1, b2 = W^j c2 and b3 = W^3j c3
-// are the twiddled inputs; `sign` is the sign of the transform's exponent.
-template <int sign>
-inline void Radix4Butterfly(float* c0, float* c1, float* c2, float* c3, float b1r, float b1i,
-                            float b2r, float b2i, float b3r, float b3i) {
-  const float c0r = *c0, c0i = c0[1];
-  const float a0r = c0r + b1r, a0i = c0i + b1i;
-  const float a1r = c0r - b1r, a1i = c0i - b1i;
-  const float pr = b2r + b3r, pi = b2i + b3i;
-  const float qr = b2r - b3r, qi = b2i - b3i;
-  c0[0] = a0r + pr;
-  c0[1] = a0i + pi;
-  c2[0] = a0r - pr;
-  c2[1] = a0i - pi;
-  c1[0] = a1r - sign * qi;
-  c1[1] = a1i + sign * qr;
-  c3[0] = a1r + sign * qi;
-  c3[1] = a1i - sign * qr;
-}
+// One radix-4 butterfly of the decimation in frequency: the four inputs a, b, c, d (spaced a
+// quarter of the sub-transform apart) give the outputs 0 .. 3, outputs 1 .. 3 still to be
+// multiplied by W^p, W^2p, W^3p. `sign` is the sign of the transform's exponent.
+struct Butterfly {
+  float r0, i0, r1, i1, r2, i2, r3, i3;
+};
 
 template <int sign>
-void Radix4FirstStage(int nc, float* a) {
-  for (int m = 0; m < nc; m += 4) {
-    float* c = a + 2 * m;
-    Radix4Butterfly<sign>(c, c + 2, c + 4, c + 6, c[2], c[3], c[4], c[5], c[6], c[7]);
-  }
+RDFT_INLINE Butterfly Radix4(float ar, float ai, float br, float bi, float cr, float ci, float dr,
+                             float di) {
+  const float apcr = ar + cr, apci = ai + ci;
+  const float amcr = ar - cr, amci = ai - ci;
+  const float bpdr = br + dr, bpdi = bi + di;
+  // sign * i * (b - d)
+  const float jr = -sign * (bi - di), ji = sign * (br - dr);
+  return {apcr + bpdr, apci + bpdi, amcr + jr, amci + ji,
+          apcr - bpdr, apci - bpdi, amcr - jr, amci - ji};
 }
 
+RDFT_INLINE void Twiddle(float& re, float& im, float wr, float wi) {
+  const float r = re * wr - im * wi;
+  im = re * wi + im * wr;
+  re = r;
+}
+
+// A radix-4 stage over sub-transforms of `length` points spaced `stride` apart (length x stride =
+// nc): output (q + stride (4p + t)) is butterfly output t of inputs (q + stride (p + u m)).
 template <int sign>
-void Radix4Stage(int nc, int l, const float* tw, float* a) {
+RDFT_INLINE void Radix4Stage(int length, int stride, const float* tw, const float* xr,
+                             const float* xi, float* __restrict yr, float* __restrict yi) {
+  const int m = length / 4;
   const float* w1r = tw;
-  const float* w1i = tw + l;
-  const float* w2r = tw + 2 * l;
-  const float* w2i = tw + 3 * l;
-  const float* w3r = tw + 4 * l;
-  const float* w3i = tw + 5 * l;
-  for (int g = 0; g < nc; g += 4 * l) {
-    float* c0 = a + 2 * g;
-    float* c1 = c0 + 2 * l;
-    float* c2 = c0 + 4 * l;
-    float* c3 = c0 + 6 * l;
-    for (int j = 0; j < l; ++j) {
-      const int at = 2 * j;
-      const float s1 = sign * w1i[j], s2 = sign * w2i[j], s3 = sign * w3i[j];
-      const float x1r = c1[at], x1i = c1[at + 1];
-      const float x2r = c2[at], x2i = c2[at + 1];
-      const float x3r = c3[at], x3i = c3[at + 1];
-      const float b1r = w2r[j] * x1r - s2 * x1i, b1i = w2r[j] * x1i + s2 * x1r;
-      const float b2r = w1r[j] * x2r - s1 * x2i, b2i = w1r[j] * x2i + s1 * x2r;
-      const float b3r = w3r[j] * x3r - s3 * x3i, b3i = w3r[j] * x3i + s3 * x3r;
-      Radix4Butterfly<sign>(c0 + at, c1 + at, c2 + at, c3 + at, b1r, b1i, b2r, b2i, b3r, b3i);
+  const float* w1i = tw + m;
+  const float* w2r = tw + 2 * m;
+  const float* w2i = tw + 3 * m;
+  const float* w3r = tw + 4 * m;
+  const float* w3i = tw + 5 * m;
+  if (stride == 1) {
+    // The first stage: the long loop runs over the butterflies.
+#pragma GCC ivdep
+    for (int p = 0; p < m; ++p) {
+      Butterfly o = Radix4<sign>(xr[p], xi[p], xr[p + m], xi[p + m], xr[p + 2 * m], xi[p + 2 * m],
+                                 xr[p + 3 * m], xi[p + 3 * m]);
+      Twiddle(o.r1, o.i1, w1r[p], sign * w1i[p]);
+      Twiddle(o.r2, o.i2, w2r[p], sign * w2i[p]);
+      Twiddle(o.r3, o.i3, w3r[p], sign * w3i[p]);
+      yr[4 * p] = o.r0;
+      yi[4 * p] = o.i0;
+      yr[4 * p + 1] = o.r1;
+      yi[4 * p + 1] = o.i1;
+      yr[4 * p + 2] = o.r2;
+      yi[4 * p + 2] = o.i2;
+      yr[4 * p + 3] = o.r3;
+      yi[4 * p + 3] = o.i3;
+    }
+    return;
+  }
+  for (int p = 0; p < m; ++p) {
+    const float c1 = w1r[p], s1 = sign * w1i[p];
+    const float c2 = w2r[p], s2 = sign * w2i[p];
+    const float c3 = w3r[p], s3 = sign * w3i[p];
+    const float* ar = xr + stride * p;
+    const float* ai = xi + stride * p;
+    float* __restrict outr = yr + stride * 4 * p;
+    float* __restrict outi = yi + stride * 4 * p;
+    const int quarter = stride * m;
+#pragma GCC ivdep
+    for (int q = 0; q < stride; ++q) {
+      Butterfly o =
+          Radix4<sign>(ar[q], ai[q], ar[q + quarter], ai[q + quarter], ar[q + 2 * quarter],
+                       ai[q + 2 * quarter], ar[q + 3 * quarter], ai[q + 3 * quarter]);
+      Twiddle(o.r1, o.i1, c1, s1);
+      Twiddle(o.r2, o.i2, c2, s2);
+      Twiddle(o.r3, o.i3, c3, s3);
+      outr[q] = o.r0;
+      outi[q] = o.i0;
+      outr[q + stride] = o.r1;
+      outi[q + stride] = o.i1;
+      outr[q + 2 * stride] = o.r2;
+      outi[q + 2 * stride] = o.i2;
+      outr[q + 3 * stride] = o.r3;
+      outi[q + 3 * stride] = o.i3;
     }
   }
 }
 
-// The complex DFT sum_m c[m] exp(sign 2 pi i m k / nc) of bit-reversed input, unscaled.
-template <int sign>
-void ComplexStages(int nc, const float* tw, float* a) {
-  int l = 1;
-  if (LogIsOdd(nc)) {
-    Radix2FirstStage(nc, a);
-    l = 2;
-  } else if (nc >= 4) {
-    Radix4FirstStage<sign>(nc, a);
-    l = 4;
-  }
-  for (; 4 * l <= nc; l *= 4) {
-    Radix4Stage<sign>(nc, l, tw, a);
-    tw += 6 * l;
+// The last stage when log2(nc) is odd: two-point transforms spaced nc/2 apart, no twiddles.
+RDFT_INLINE void Radix2LastStage(int stride, const float* xr, const float* xi, float* __restrict yr,
+                                 float* __restrict yi) {
+  for (int q = 0; q < stride; ++q) {
+    const float ar = xr[q], ai = xi[q], br = xr[q + stride], bi = xi[q + stride];
+    yr[q] = ar + br;
+    yi[q] = ai + bi;
+    yr[q + stride] = ar - br;
+    yi[q + stride] = ai - bi;
   }
 }
 
-// Splits the complex spectrum Z of the even/odd pairs into the spectrum X of the n real samples:
-// X[k] = E + W^k O and X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and odd
-// samples and W = exp(2 pi i / n).
-void RealPostProcess(int n, const float* rw, float* a) {
-  const int nc = n / 2;
-  const int half = nc / 2;
-  const float* wr = rw;
-  const float* wi = rw + n / 4;
-  for (int k = 1; k < half; ++k) {
-    float* zk = a + 2 * k;
-    float* zm = a + 2 * (nc - k);
-    const float er = 0.5f * (zk[0] + zm[0]), ei = 0.5f * (zk[1] - zm[1]);
-    const float or_ = 0.5f * (zk[1] + zm[1]), oi = 0.5f * (zm[0] - zk[0]);
-    const float tr = wr[k] * or_ - wi[k] * oi, ti = wr[k] * oi + wi[k] * or_;
-    zk[0] = er + tr;
-    zk[1] = ei + ti;
-    zm[0] = er - tr;
-    zm[1] = ti - ei;
+// Runs every complex stage of the unscaled DFT sum_m z[m] exp(sign 2 pi i m k / nc), ping-ponging
+// between the two split buffers; returns the buffer that holds the result.
+template <int sign>
+RDFT_INLINE float* ComplexStages(int nc, const float* tw, float* first, float* second) {
+  float* x = first;
+  float* y = second;
+  int stride = 1;
+  for (int length = nc; length >= 4; length /= 4) {
+    Radix4Stage<sign>(length, stride, tw, x, x + ImagOffset(nc), y, y + ImagOffset(nc));
+    tw += 6 * (length / 4);
+    stride *= 4;
+    float* t = x;
+    x = y;
+    y = t;
   }
-  const float z0r = a[0], z0i = a[1];
+  if (LogIsOdd(nc)) {
+    Radix2LastStage(nc / 2, x, x + ImagOffset(nc), y, y + ImagOffset(nc));
+    x = y;
+  }
+  return x;
+}
+
+RDFT_CLONES void ForwardTransform(int n, float* a, const float* w, float* scratch) {
+  const int nc = n / 2;
+  float* zr = scratch;
+  float* zi = scratch + ImagOffset(nc);
+  for (int m = 0; m < nc; ++m) {
+    zr[m] = a[2 * m];
+    zi[m] = a[2 * m + 1];
+  }
+  float* z = ComplexStages<1>(nc, w, scratch, scratch + SplitFloats(nc));
+  zr = z;
+  zi = z + ImagOffset(nc);
+
+  // X[k] = E + W^k O and X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and
+  // odd samples and W = exp(2 pi i / n).
+  const float* wr = w + StageTwiddleFloats(nc);
+  const float* wi = wr + n / 4;
+  const int half = nc / 2;
+#pragma GCC ivdep
+  for (int k = 1; k < half; ++k) {
+    const int m = nc - k;
+    const float er = 0.5f * (zr[k] + zr[m]), ei = 0.5f * (zi[k] - zi[m]);
+    const float or_ = 0.5f * (zi[k] + zi[m]), oi = 0.5f * (zr[m] - zr[k]);
+    const float tr = wr[k] * or_ - wi[k] * oi, ti = wr[k] * oi + wi[k] * or_;
+    a[2 * k] = er + tr;
+    a[2 * k + 1] = ei + ti;
+    a[2 * m] = er - tr;
+    a[2 * m + 1] = ti - ei;
+  }
+  if (nc >= 2) {
+    a[2 * half] = zr[half];
+    a[2 * half + 1] = zi[half];
+  }
+  const float z0r = zr[0], z0i = zi[0];
   a[0] = z0r + z0i;
   a[1] = z0r - z0i;
 }
 
-// The inverse of RealPostProcess up to the factor nc carried by the unscaled inverse FFT.
-void RealPreProcess(int n, const float* rw, float* a) {
+RDFT_CLONES void InverseTransform(int n, float* a, const float* w, float* scratch) {
   const int nc = n / 2;
+  float* zr = scratch;
+  float* zi = scratch + ImagOffset(nc);
+  const float* wr = w + StageTwiddleFloats(nc);
+  const float* wi = wr + n / 4;
   const int half = nc / 2;
-  const float* wr = rw;
-  const float* wi = rw + n / 4;
-  const float x0 = a[0], xn = a[1];
-  a[0] = 0.5f * (x0 + xn);
-  a[1] = 0.5f * (x0 - xn);
+  zr[0] = 0.5f * (a[0] + a[1]);
+  zi[0] = 0.5f * (a[0] - a[1]);
+#pragma GCC ivdep
   for (int k = 1; k < half; ++k) {
-    float* xk = a + 2 * k;
-    float* xm = a + 2 * (nc - k);
-    const float er = 0.5f * (xk[0] + xm[0]), ei = 0.5f * (xk[1] - xm[1]);
-    const float dr = 0.5f * (xk[0] - xm[0]), di = 0.5f * (xk[1] + xm[1]);
+    const int m = nc - k;
+    const float xkr = a[2 * k], xki = a[2 * k + 1], xmr = a[2 * m], xmi = a[2 * m + 1];
+    const float er = 0.5f * (xkr + xmr), ei = 0.5f * (xki - xmi);
+    const float dr = 0.5f * (xkr - xmr), di = 0.5f * (xki + xmi);
     const float or_ = dr * wr[k] + di * wi[k], oi = di * wr[k] - dr * wi[k];
-    xk[0] = er - oi;
-    xk[1] = ei + or_;
-    xm[0] = er + oi;
-    xm[1] = or_ - ei;
+    zr[k] = er - oi;
+    zi[k] = ei + or_;
+    zr[m] = er + oi;
+    zi[m] = or_ - ei;
+  }
+  if (nc >= 2) {
+    zr[half] = a[2 * half];
+    zi[half] = a[2 * half + 1];
+  }
+  float* z = ComplexStages<-1>(nc, w, scratch, scratch + SplitFloats(nc));
+  for (int m = 0; m < nc; ++m) {
+    a[2 * m] = z[m];
+    a[2 * m + 1] = z[m + ImagOffset(nc)];
   }
 }
 
@@ -205,7 +266,7 @@ int RDFT::WorkInts(int) { return 2; }
 
 int RDFT::TableFloats(int n) {
   const int nc = n / 2;
-  return StageTwiddleFloats(nc) + 2 * (n / 4);
+  return StageTwiddleFloats(nc) + RealTwiddleFloats(n) + 2 * SplitFloats(nc);
 }
 
 void RDFT::MakeTables(int n, int* ip, float* w) {
@@ -224,14 +285,10 @@ void RDFT::rdft(int n, int isgn, float* a, int* ip, float* w) {
   const int nc = n / 2;
   if (nc < 1) return;
   MakeTables(n, ip, w);
-  const float* real_twiddles = w + StageTwiddleFloats(nc);
+  float* scratch = w + StageTwiddleFloats(nc) + RealTwiddleFloats(n);
   if (isgn >= 0) {
-    BitReverse(nc, a);
-    ComplexStages<1>(nc, w, a);
-    RealPostProcess(n, real_twiddles, a);
+    ForwardTransform(n, a, w, scratch);
   } else {
-    RealPreProcess(n, real_twiddles, a);
-    BitReverse(nc, a);
-    ComplexStages<-1>(nc, w, a);
+    InverseTransform(n, a, w, scratch);
   }
 }

@@ -1,6 +1,7 @@
-// Real discrete Fourier transform of a power-of-two size, in place, single precision: a
-// split-radix complex FFT of n/2 points over the even/odd sample pairs, with the real post-
-// (forward) and pre-processing (inverse) that turns it into a transform of n real samples.
+// Real discrete Fourier transform of a power-of-two size, in place, single precision: a radix-4
+// complex FFT (with one radix-2 stage for odd powers) of n/2 points over the even/odd sample
+// pairs, with the real post- (forward) and pre-processing (inverse) that turns it into a
+// transform of n real samples.
 //
 // Packed layout of a spectrum (n floats):
 //   a[0] = R(0), a[1] = R(n/2), and for 1 <= k < n/2: a[2k] = R(k), a[2k+1] = I(k), where
@@ -18,8 +19,8 @@ class RDFT {
   // ip (WorkInts(n) ints) and w (TableFloats(n) floats) are the caller's work tables. ip[0] and
   // ip[1] record the size the twiddle and real-transform parts of w were built for; a call with
   // another size rebuilds them, so setting ip[0] = 0 forces the first build. Building the tables
-  // is the only costly step; after it, transforms of that size touch no memory outside a, ip, w.
-  // Any thread may transform with its own tables.
+  // is the only costly step. w also holds the transform's scratch space, so one set of tables
+  // serves one transform at a time; any thread may transform with its own tables.
   static void rdft(int n, int isgn, float* a, int* ip, float* w);
 
   // Builds the tables for size n ahead of the first transform, so that no transform pays for it.
