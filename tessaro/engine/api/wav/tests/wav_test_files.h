@@ -95,7 +95,7 @@ inline Bytes BFormatGuidTail() {
   return {0x00, 0x00, 0x21, 0x07, 0xD3, 0x11, 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00};
 }
 
-inline std::string Run(const std::string& command) {
+inline std::string RunCommand(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return output;
