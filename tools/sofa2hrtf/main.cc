@@ -1,0 +1,60 @@
+// sofa2hrtf <input.sofa> <output.hrtf>: converts a measured SOFA set into a .hrtf set and prints
+// what the conversion kept.
+#include <cstdio>
+#include <string>
+
+#include "default_set.h"
+#include "hrtf_image_builder.h"
+#include "sofa_reader.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <input.sofa> <output.hrtf>\n", argv[0]);
+    return 2;
+  }
+  const std::string input = argv[1];
+  const std::string output = argv[2];
+  sofa2hrtf::MeasuredSet set;
+  std::string error;
+  if (!sofa2hrtf::ReadSofa(input, set, error)) {
+    std::fprintf(stderr, "sofa2hrtf: %s\n", error.c_str());
+    return 1;
+  }
+  sofa2hrtf::DefaultSetOptions options;
+  const size_t slash = input.find_last_of('/');
+  options.sourceName = input.substr(slash == std::string::npos ? 0 : slash + 1);
+  sofa2hrtf::DefaultSetReport report;
+  const std::vector<uint8_t> image = sofa2hrtf::BuildDefaultSet(set, options, report);
+
+  // Written beside the target and renamed, so that a failed run never leaves a partial set that
+  // the build would take as up to date.
+  const std::string temporary = output + ".partial";
+  if (!hrtfwriter::HrtfImageBuilder::WriteFile(temporary, image) ||
+      std::rename(temporary.c_str(), output.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    std::fprintf(stderr, "sofa2hrtf: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  std::printf("sofa2hrtf: %s -> %s (%zu bytes)\n", input.c_str(), output.c_str(), image.size());
+  std::printf("  %d directions, %d taps at %.0f Hz, distance %.3f m\n", set.count(), set.taps,
+              set.samplingRate, set.distance);
+  std::printf("  mirror-symmetric: %s (worst relative difference %.2e)%s\n",
+              report.symmetric ? "yes" : "no", report.symmetryError,
+              report.symmetric ? ", left-ear HOA blocks only" : "");
+  for (const sofa2hrtf::OrderReport& order : report.orders) {
+    std::printf(
+        "  order %2d: %-23s; horizontal-plane mean errors, least squares / magnitude fit: "
+        "ILD %.2f / %.2f dB, ITD %.1f / %.1f us\n",
+        order.order, order.magnitudeFit ? "magnitude least squares" : "least squares",
+        order.ildErrorLeastSquares, order.ildErrorMagnitude, 1e6 * order.itdErrorLeastSquares,
+        1e6 * order.itdErrorMagnitude);
+  }
+  for (const sofa2hrtf::RateReport& rate : report.rates) {
+    std::printf(
+        "  %5.0f Hz: %3d taps; energy dropped by the trim: HOA bank worst %.2e (single channel "
+        "worst %.2e), measured pairs worst %.2e mean %.2e\n",
+        rate.rate, rate.taps, rate.worstHoaEnergyDropped, rate.worstHoaChannelEnergyDropped,
+        rate.worstSpeakerEnergyDropped, rate.meanSpeakerEnergyDropped);
+  }
+  return 0;
+}
