@@ -1,0 +1,32 @@
+#include "bridge/manager_errors.h"
+
+#include "hx_ble_types.h"
+
+namespace tessaro::ble::bridge {
+
+using central::ManagerState;
+
+ManagerState StateOf(const central::CentralManager* manager) {
+  return manager != nullptr ? manager->state() : ManagerState::kUnknown;
+}
+
+bool IsInitialized(const central::CentralManager* manager) {
+  return static_cast<int>(StateOf(manager)) > static_cast<int>(ManagerState::kResetting);
+}
+
+int32_t ErrorOf(const central::CentralManager* manager) {
+  switch (StateOf(manager)) {
+    case ManagerState::kUnsupported:
+      return HX_BLE_ERROR_UNSUPPORTED;
+    case ManagerState::kUnauthorized:
+      return HX_BLE_ERROR_UNAUTHORIZED;
+    case ManagerState::kPoweredOff:
+      return HX_BLE_ERROR_POWERED_OFF;
+    case ManagerState::kPoweredOn:
+      return HX_BLE_ERROR_NONE;
+    default:
+      return HX_BLE_ERROR_NOT_READY;
+  }
+}
+
+}  // namespace tessaro::ble::bridge
