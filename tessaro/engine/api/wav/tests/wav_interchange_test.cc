@@ -108,7 +108,7 @@ TEST_P(SoxWrittenTest, ReadsTheFormatAndTheSamplesExactly) {
   EXPECT_EQ(format.channels, f.channels);
   EXPECT_EQ(format.layout, f.layout);
   EXPECT_EQ(frames.size() / (f.channels * f.bits / 8),
-            std::stoul(RunCommand(kSox + " --i -s " + Quoted(path))));
+            std::stoul(RunCommand(kSox + " --i -s " + Quoted(path) + " 2>/dev/null")));
   EXPECT_EQ(frames, SoxRawFrames(dir, path, f));
 }
 
@@ -166,10 +166,11 @@ TEST_P(EngineWrittenTest, SoxAndLibsndfileReadTheFormatFramesAndSamples) {
   tessaro_wav_close(wav);
   ASSERT_EQ(hx_get_error(), 0);
 
-  EXPECT_EQ(RunCommand(kSox + " --i -c " + Quoted(path)), std::to_string(f.channels));
-  EXPECT_EQ(RunCommand(kSox + " --i -r " + Quoted(path)), "44100");
-  EXPECT_EQ(RunCommand(kSox + " --i -s " + Quoted(path)), std::to_string(kFrames));
-  EXPECT_EQ(RunCommand(kSox + " --i -b " + Quoted(path)), f.sox_bits);
+  EXPECT_EQ(RunCommand(kSox + " --i -c " + Quoted(path) + " 2>/dev/null"),
+            std::to_string(f.channels));
+  EXPECT_EQ(RunCommand(kSox + " --i -r " + Quoted(path) + " 2>/dev/null"), "44100");
+  EXPECT_EQ(RunCommand(kSox + " --i -s " + Quoted(path) + " 2>/dev/null"), std::to_string(kFrames));
+  EXPECT_EQ(RunCommand(kSox + " --i -b " + Quoted(path) + " 2>/dev/null"), f.sox_bits);
   const std::string raw = dir.File("back.raw");
   // sox warns that an extensible float fmt chunk lacks its "extended part" (it looks for a
   // second extension after the extensible one) and reads the file all the same.
