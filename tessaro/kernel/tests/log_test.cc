@@ -201,13 +201,18 @@ TEST(AssertTest, AFailedAssertionPrintsItsMessageThroughAPipeAndAborts) {
   }
   close(pipe_ends[1]);
   std::string output;
-  char chunk[512];
-  ssize_t read_bytes = 0;
-  while ((read_bytes = read(pipe_ends[0], chunk, sizeof chunk)) > 0)
-    output.append(chunk, read_bytes);
-  close(pipe_ends[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  pid_t waited = -1;
+  hx_test::RunWithWatchdog([&] {
+    char chunk[512];
+    ssize_t read_bytes = 0;
+    while ((read_bytes = read(pipe_ends[0], chunk, sizeof chunk)) > 0) {
+      output.append(chunk, static_cast<size_t>(read_bytes));
+    }
+    waited = waitpid(child, &status, 0);
+  });
+  close(pipe_ends[0]);
+  ASSERT_EQ(waited, child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
   EXPECT_EQ(output,
             "before HX_ASSERT: \"n > 0\" failed in function \"mix\" "

@@ -16,8 +16,11 @@ namespace {
 struct Probe {
   std::atomic<int> runs{0};
   std::atomic<uint64_t> thread{0};
-  std::atomic<bool> hold{false};    // while set, the routine waits inside its run
-  std::atomic<bool> inside{false};  // the routine is in its run right now
+  std::atomic<bool> hold{false};     // while set, the routine waits inside its run
+  std::atomic<bool> inside{false};   // the routine is in its run right now
+  std::atomic<bool> holding{false};  // the routine has seen hold and is waiting on it
+  const Probe* peek = nullptr;       // another probe whose run count this one records
+  std::atomic<int> peeked_runs{-1};
   char name = '?';
   std::mutex* order_mutex = nullptr;
   std::vector<char>* order = nullptr;
@@ -27,11 +30,16 @@ void Routine(const void* argument) {
   auto* probe = static_cast<Probe*>(const_cast<void*>(argument));
   probe->inside = true;
   probe->thread = hx_thread_id();
+  if (probe->peek != nullptr) probe->peeked_runs = probe->peek->runs.load();
   if (probe->order != nullptr) {
     std::lock_guard<std::mutex> lock(*probe->order_mutex);
     probe->order->push_back(probe->name);
   }
-  while (probe->hold.load()) std::this_thread::yield();
+  while (probe->hold.load()) {
+    probe->holding = true;
+    std::this_thread::yield();
+  }
+  probe->holding = false;
   ++probe->runs;
   probe->inside = false;
 }
@@ -168,26 +176,26 @@ TEST_F(SchedulerTest, ARecurringTaskCancelledDuringItsRunIsDroppedOnceCancelRetu
 
 TEST_F(SchedulerTest, AOneShotTaskRunsRightAfterTheCurrentRecurringRun) {
   Probe recurring, one_shot;
+  one_shot.peek = &recurring;
   _HXTask task_r, task_t;
   hx_task_init(&task_r, scheduler_, Routine, &recurring);
   hx_task_set_recurring(&task_r);
   hx_task_init(&task_t, scheduler_, Routine, &one_shot);
-  int recurring_runs_before = 0, recurring_runs_at_t = 0;
+  int runs_before_release = 0;
   hx_test::RunWithWatchdog([&] {
     hx_task_run(&task_r);
     WaitFor([&] { return recurring.runs.load() >= 2; });
     recurring.hold = true;
-    WaitFor([&] { return recurring.inside.load(); });
-    recurring_runs_before = recurring.runs.load();
+    WaitFor([&] { return recurring.holding.load(); });
+    runs_before_release = recurring.runs.load();
     hx_task_run(&task_t);
     recurring.hold = false;
     hx_task_join(&task_t);
-    recurring_runs_at_t = recurring.runs.load();
     hx_task_destroy(&task_r);
   });
-  // The held run ends, T runs next; at most the run that started right after T may have ended.
   EXPECT_EQ(one_shot.runs.load(), 1);
-  EXPECT_LE(recurring_runs_at_t - recurring_runs_before, 2);
+  // Only the held run ended before T started.
+  EXPECT_EQ(one_shot.peeked_runs.load(), runs_before_release + 1);
 }
 
 TEST_F(SchedulerTest, RunningATaskThatIsAlreadyQueuedQueuesItOnce) {

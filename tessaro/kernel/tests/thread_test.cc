@@ -128,10 +128,13 @@ TEST(ThreadTest, ADetachedThreadRunsToTheEnd) {
   });
 }
 
-TEST(ThreadSleepTest, SleepsAtLeastTheRequestedTime) {
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(hx_thread_sleep(20000), 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+// Both halves of the request count: 1 000 500 us is one second and 500 000 ns.
+TEST(ThreadSleepTest, SleepsForTheSecondsAndTheRemainderRequested) {
+  for (const uint64_t microseconds : {20000ull, 1000500ull}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(hx_thread_sleep(microseconds), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(microseconds));
+  }
   EXPECT_EQ(hx_thread_sleep(0), 0);
   EXPECT_EQ(hx_thread_yield(), 0);
 }

@@ -46,9 +46,10 @@ TEST(TimerTest, ResetOfARunningTimerGoesOnFromZero) {
   _HXTimer timer;
   hx_timer_init(&timer, HX_TIMER_MONOTONIC);
   hx_timer_start(&timer);
-  hx_thread_sleep(3000);
+  hx_thread_sleep(50000);
+  const uint64_t before_reset = hx_timer_elapsed(&timer);
   hx_timer_reset(&timer);
-  EXPECT_LT(hx_timer_elapsed(&timer), 3000u);
+  EXPECT_LT(hx_timer_elapsed(&timer), before_reset);
   EXPECT_EQ(timer.running, 1);
 }
 
@@ -69,11 +70,16 @@ TEST(TimestampTest, MonotonicTimeCountsSleepWhileCpuTimeDoesNot) {
   }
 }
 
+// Spins until the thread has used 5 ms of processor time; a clock that does not move would
+// keep it spinning until the wall-clock limit.
 TEST(TimestampTest, ThreadCpuTimeAdvancesWithWork) {
   const uint64_t before = hx_timer_ticks(HX_TIMER_THREAD);
+  const uint64_t limit = hx_timestamp(HX_TIMER_MONOTONIC) + 5000000;
   volatile double sink = 0;
-  const uint64_t until = hx_timestamp(HX_TIMER_MONOTONIC) + 20000;
-  while (hx_timestamp(HX_TIMER_MONOTONIC) < until) sink = sink + 1.0;
+  while (hx_timer_ticks(HX_TIMER_THREAD) - before < 5000 &&
+         hx_timestamp(HX_TIMER_MONOTONIC) < limit) {
+    sink = sink + 1.0;
+  }
   EXPECT_GE(hx_timer_ticks(HX_TIMER_THREAD) - before, 5000u);
   EXPECT_GE(hx_timer_ticks(HX_TIMER_PROCESS), hx_timer_ticks(HX_TIMER_THREAD));
 }
