@@ -241,6 +241,7 @@ int Reverberation::LengthToBlockCount(size_t length) const {
 
 int Reverberation::ApplySettings(const ReverberationSettings& settings, bool firstAttach) {
   (void)firstAttach;
+  if (!HasMemory()) return 1;
   const int currentLength = T60ToReverbLength(ComputeRT60(settings_));
   const int newLength = T60ToReverbLength(ComputeRT60(settings));
   if (currentLength != newLength || partitionCount_ == 0) {
@@ -306,7 +307,8 @@ void Reverberation::BuildImpulseResponse(const ReverberationSettings& settings) 
 }
 
 int Reverberation::SetFrameLength(int frameLength) {
-  if (frameLength == frameLength_) return 0;
+  // A released object (after a failed change) is rebuilt even for the same length.
+  if (frameLength == frameLength_ && HasMemory()) return 0;
   CleanupMemory();
   frameLength_ = frameLength;
   int result = 2;
@@ -322,6 +324,8 @@ int Reverberation::SetFrameLength(int frameLength) {
 
 void Reverberation::ProcessChannel(float* samples, float* work, float* inputSpectrum,
                                    float* overlap, float** history) {
+  // A released object leaves the signal dry instead of reading freed buffers.
+  if (!partitions_) return;
   const int n = FftSize();
   const int pairs = n / 2;
   const size_t frameBytes = sizeof(float) * static_cast<size_t>(frameLength_);

@@ -58,7 +58,9 @@ class Reverberation {
   // attached) has no effect. On failure (1) the previous response and state stay in force.
   int ApplySettings(const ReverberationSettings& settings, bool firstAttach);
   // Rebuilds everything for another frame length; the running tail is lost. The same length
-  // changes nothing. After a failure the object is released and must not process.
+  // changes nothing. After a failure (1, or 2 for a length below 128) the object is released:
+  // processing leaves the signal dry, ApplySettings returns 1, and a later SetFrameLength that
+  // succeeds (even with the same length) rebuilds it.
   int SetFrameLength(int frameLength);
 
   // Convolves FrameLength() samples of each channel in place. Stereo objects only.

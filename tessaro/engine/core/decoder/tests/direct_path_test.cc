@@ -312,3 +312,28 @@ TEST(DirectPathTest, LongerFilterAfterAResetConvolvesExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectPathTest, SmallestFftSwitchesFiltersWithoutFadeOrNaN) {
+  // With N = 4 the fade would span N/2 - 2 = 0 samples; the new filter applies at once.
+  const SIGNAL_TYPE types[1] = {SIGNAL_TYPE_SYMMETRIC};
+  BlvsDecoder* decoder = nullptr;
+  ASSERT_EQ(BlvsDecoder::Create(decoder, nullptr, nullptr, types, 1, 2, false, 8, 1, 0), 0);
+  ASSERT_EQ(decoder->AddBinauralDirectSource(), 0);
+  const float one = 1.0f, half = 0.5f;
+  const float* loud[2] = {&one, &one};
+  const float* quiet[2] = {&half, &half};
+  const Signal x = RandomSignal(8, 1);
+  Signal left(8, 0.0f), right(8, 0.0f);
+  float* out[2] = {left.data(), right.data()};
+  decoder->UpdateBinauralDirectFilters(loud, loud, 0.0f, 1, 0, 0, 0);
+  decoder->ProcessDirectAdd(x.data(), 1.0f, out, 0);
+  std::fill(left.begin(), left.end(), 0.0f);
+  decoder->UpdateBinauralDirectFilters(quiet, quiet, 0.0f, 1, 1, 1, 0);
+  decoder->ProcessDirectAdd(x.data(), 1.0f, out, 0);
+  for (int i = 0; i < 8; ++i) ASSERT_NEAR(left[i], 0.5f * x[i], 1e-6) << i;
+  BlvsDecoder::Destroy(decoder);
+}
+
+}  // namespace

@@ -331,10 +331,14 @@ TEST(HoaDecodingTest, DecodingAllocatesNothingInAnyMode) {
   for (const auto& c : cases) {
     DecoderRig rig(9, order, 256, length);
     ASSERT_EQ(rig.Load(c.left, c.right, length), 0);
-    rig.SetFrameLength(300);
     Signal l(300), r(300);
     float* out[2] = {l.data(), r.data()};
-    const long before = allocation_counter::Count();
+    // The first decode after loading, then decodes after a longer frame length was set.
+    long before = allocation_counter::Count();
+    rig.decoder->Decode(rig.Channels(), out);
+    EXPECT_EQ(allocation_counter::Count(), before) << "mode " << rig.decoder->Blvs()->Mode();
+    rig.SetFrameLength(300);
+    before = allocation_counter::Count();
     for (int frame = 0; frame < 10; ++frame) {
       rig.decoder->Decode(rig.Channels(), out);
       rig.decoder->Enable3D(frame % 2 == 1);

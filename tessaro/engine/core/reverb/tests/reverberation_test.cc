@@ -300,9 +300,19 @@ TEST(ReverberationTest, FailedFrameLengthChangeLeavesAReleasedObject) {
   EXPECT_EQ(reverb->SetFrameLength(512), 1);
   allocation_counter::Reset();
   EXPECT_FALSE(reverb->IsInitialized());
+  EXPECT_EQ(reverb->ApplySettings(kDefaults, false), 1);
+  std::vector<float> left(512, 0.5f), right(512, 0.5f);
+  reverb->ProcessStereo(left.data(), right.data());
+  EXPECT_EQ(left, std::vector<float>(512, 0.5f));
   EXPECT_EQ(reverb->SetFrameLength(100), 2);
-  EXPECT_EQ(reverb->SetFrameLength(256), 0);
+  EXPECT_FALSE(reverb->IsInitialized());
+  EXPECT_EQ(reverb->SetFrameLength(100), 2);
+  allocation_counter::FailAfter(2);
+  EXPECT_EQ(reverb->SetFrameLength(512), 1);
+  allocation_counter::Reset();
+  EXPECT_EQ(reverb->SetFrameLength(512), 0);
   EXPECT_TRUE(reverb->IsInitialized());
+  EXPECT_EQ(reverb->PartitionCount(), 74);
 }
 
 TEST(ReverberationTest, FullReflectionGivesTheLongestUndecayedTail) {
