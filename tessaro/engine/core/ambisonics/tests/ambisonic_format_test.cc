@@ -102,8 +102,14 @@ TEST(AmbisonicFormatClass, ConstructorsChooseOrdersAndConvention) {
   }
 }
 
+// Switches the class-wide index table on for one test, and off again however the test ends.
+struct IndexTableOn {
+  IndexTableOn() { AmbisonicFormat::UseIndexTable = true; }
+  ~IndexTableOn() { AmbisonicFormat::UseIndexTable = false; }
+};
+
 TEST(AmbisonicFormatClass, CopiesRecomputeTheCountAndNeverShareTheIndexTable) {
-  AmbisonicFormat::UseIndexTable = true;
+  IndexTableOn indexTable;
   AmbisonicFormat original(48000, 340, 3, 1, AmbisonicFormat::kSidSN3D);
   original.SetNFCReferenceDistance(2.0f);
   const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 9, 10};
