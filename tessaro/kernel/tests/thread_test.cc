@@ -108,6 +108,8 @@ TEST(ThreadTest, RunsTheRoutineOnItsOwnThreadAndJoins) {
   _HXThread thread;
   hx_test::RunWithWatchdog([&] {
     ASSERT_EQ(hx_thread_init(&thread, Probe, &probe), 0);
+    // Joining a thread whose routine has already returned comes back at once.
+    while (probe.runs.load() == 0) hx_thread_yield();
     EXPECT_EQ(hx_thread_join(&thread), 0);
   });
   hx_thread_destroy(&thread);
