@@ -8,6 +8,7 @@
 #include "ambisonics/ambisonic_tables.h"
 #include "decoder/ambisonic_binaural_decoder.h"
 #include "decoder_test_support.h"
+#include "dsp/equalizer.h"
 
 namespace {
 
@@ -148,9 +149,12 @@ TEST(HoaDecodingTest, FirstOrderChannelTypesFollowTheMirror) {
 struct FrameCase {
   const char* name;
   int frames;
+  int extraLength;
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frames << " frames"; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.frames << " frames, " << c.extraLength << " extra taps";
+}
 
 class HoaConvolutionTest : public testing::TestWithParam<FrameCase> {};
 
@@ -175,7 +179,7 @@ TEST_P(HoaConvolutionTest, EveryModeEqualsDirectConvolutionAcrossFrames) {
       {&first, &second, 2, &firstSum, &secondSum},
   };
   for (const ModeCase& m : modes) {
-    DecoderRig rig(8, order, GetParam().frames, length);
+    DecoderRig rig(8, order, GetParam().frames, length, GetParam().extraLength);
     ASSERT_EQ(rig.result, 0);
     ASSERT_EQ(rig.Load(m.left, m.right, length), 0);
     EXPECT_EQ(rig.decoder->Blvs()->Mode(), m.mode);
@@ -186,8 +190,10 @@ TEST_P(HoaConvolutionTest, EveryModeEqualsDirectConvolutionAcrossFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, HoaConvolutionTest,
-                         testing::Values(FrameCase{"BelowHop", 100}, FrameCase{"AtHop", 193},
-                                         FrameCase{"AboveHop", 500}),
+                         testing::Values(FrameCase{"BelowHop", 100, 0}, FrameCase{"AtHop", 193, 0},
+                                         FrameCase{"AboveHop", 500, 0},
+                                         // Room for a 32-tap equalizer: the hop drops to 161.
+                                         FrameCase{"ExtraLengthReserved", 256, 32}),
                          [](const testing::TestParamInfo<FrameCase>& info) {
                            return info.param.name;
                          });
@@ -300,6 +306,41 @@ TEST(HoaDecodingTest, SwitchingBetweenOneAndBothEarsRebuildsTheBanks) {
   const auto [l, r] = rig.Decode(stream);
   ExpectClose(l, ConvolvedSum(stream, left), 1e-4, "left");
   ExpectClose(r, ConvolvedSum(stream, right), 1e-4, "right");
+}
+
+TEST(HoaDecodingTest, EqualizerAttachedBeforeLoadingIsFoldedIntoTheFilters) {
+  const int order = 1, length = 48, extra = 17, fftOrder = 9;
+  Equalizer* equalizer = nullptr;
+  ASSERT_EQ(Equalizer::Create(equalizer, fftOrder, 1.0f, 1, 256, extra), 0);
+  const Signal response = RandomSignal(extra, 40, 0.4f);
+  int slot = -1;
+  ASSERT_EQ(equalizer->AddIR(48000, response.data(), extra, slot), 0);
+  ASSERT_TRUE(equalizer->SelectIR(48000));
+  equalizer->Enable(true);
+
+  DecoderRig rig(fftOrder, order, 256, length, extra);
+  ASSERT_EQ(rig.decoder->SetEqualizer(equalizer), 0);
+  const std::vector<Signal> filters = RandomSignals(4, length, 41, 0.3f);
+  ASSERT_EQ(rig.Load(&filters, nullptr, length), 0);
+  const std::vector<Signal> stream = RandomSignals(4, 1024, 42);
+  std::vector<Signal> equalizedStream;
+  for (const Signal& channel : stream) {
+    std::vector<double> y(channel.size(), 0.0);
+    AddConvolution(channel, response, 1.0, y);
+    equalizedStream.emplace_back(y.begin(), y.end());
+  }
+  const auto [left, right] = rig.Decode(stream);
+  ExpectClose(left, ConvolvedSum(equalizedStream, filters), 2e-4, "left");
+  ExpectClose(right, ConvolvedSum(equalizedStream, Mirrored(filters, order)), 2e-4, "right");
+
+  // Switched off, the plain filters apply without reloading.
+  equalizer->Enable(false);
+  DecoderRig plain(fftOrder, order, 256, length, extra);
+  ASSERT_EQ(plain.decoder->SetEqualizer(equalizer), 0);
+  ASSERT_EQ(plain.Load(&filters, nullptr, length), 0);
+  ExpectClose(plain.Decode(stream).first, ConvolvedSum(stream, filters), 2e-4, "plain left");
+  ASSERT_EQ(rig.decoder->SetEqualizer(nullptr), 0);
+  Equalizer::Destroy(equalizer);
 }
 
 TEST(HoaDecodingTest, LatencyIsFftSizeMinusFilterLengthPlusOne) {
