@@ -191,73 +191,104 @@ RDFT_INLINE float* ComplexStages(int nc, const float* tw, float* first, float* s
   return x;
 }
 
-RDFT_CLONES void ForwardTransform(int n, float* a, const float* w, float* scratch) {
-  const int nc = n / 2;
-  float* zr = scratch;
-  float* zi = scratch + ImagOffset(nc);
+RDFT_INLINE void Deinterleave(int nc, const float* __restrict a, float* __restrict re,
+                              float* __restrict im) {
   for (int m = 0; m < nc; ++m) {
-    zr[m] = a[2 * m];
-    zi[m] = a[2 * m + 1];
+    re[m] = a[2 * m];
+    im[m] = a[2 * m + 1];
   }
-  float* z = ComplexStages<1>(nc, w, scratch, scratch + SplitFloats(nc));
-  zr = z;
-  zi = z + ImagOffset(nc);
+}
 
-  // X[k] = E + W^k O and X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and
-  // odd samples and W = exp(2 pi i / n).
-  const float* wr = w + StageTwiddleFloats(nc);
-  const float* wi = wr + n / 4;
+RDFT_INLINE void Interleave(int nc, const float* __restrict re, const float* __restrict im,
+                            float* __restrict a) {
+  for (int m = 0; m < nc; ++m) {
+    a[2 * m] = re[m];
+    a[2 * m + 1] = im[m];
+  }
+}
+
+// From the spectrum Z of the pairs to the spectrum X of the n real samples: X[k] = E + W^k O and
+// X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and odd samples and
+// W = exp(2 pi i / n). X[0] and X[nc/2] (the DC and Nyquist terms) go to xr[0] and xi[0], which
+// is where the packed layout keeps them. Each half is written by its own forward loop, so that
+// both run in vector lanes.
+RDFT_CLONES void SplitSpectrum(int nc, const float* __restrict zr, const float* __restrict zi,
+                               const float* __restrict wr, const float* __restrict wi,
+                               float* __restrict xr, float* __restrict xi) {
   const int half = nc / 2;
-#pragma GCC ivdep
   for (int k = 1; k < half; ++k) {
     const int m = nc - k;
     const float er = 0.5f * (zr[k] + zr[m]), ei = 0.5f * (zi[k] - zi[m]);
     const float or_ = 0.5f * (zi[k] + zi[m]), oi = 0.5f * (zr[m] - zr[k]);
-    const float tr = wr[k] * or_ - wi[k] * oi, ti = wr[k] * oi + wi[k] * or_;
-    a[2 * k] = er + tr;
-    a[2 * k + 1] = ei + ti;
-    a[2 * m] = er - tr;
-    a[2 * m + 1] = ti - ei;
+    xr[k] = er + (wr[k] * or_ - wi[k] * oi);
+    xi[k] = ei + (wr[k] * oi + wi[k] * or_);
+  }
+  for (int m = half + 1; m < nc; ++m) {
+    const int k = nc - m;
+    const float er = 0.5f * (zr[k] + zr[m]), ei = 0.5f * (zi[k] - zi[m]);
+    const float or_ = 0.5f * (zi[k] + zi[m]), oi = 0.5f * (zr[m] - zr[k]);
+    xr[m] = er - (wr[k] * or_ - wi[k] * oi);
+    xi[m] = (wr[k] * oi + wi[k] * or_) - ei;
   }
   if (nc >= 2) {
-    a[2 * half] = zr[half];
-    a[2 * half + 1] = zi[half];
+    xr[half] = zr[half];
+    xi[half] = zi[half];
   }
   const float z0r = zr[0], z0i = zi[0];
-  a[0] = z0r + z0i;
-  a[1] = z0r - z0i;
+  xr[0] = z0r + z0i;
+  xi[0] = z0r - z0i;
+}
+
+// The inverse of SplitSpectrum up to the factor nc that the unscaled inverse FFT carries:
+// Z[k] = E + i O with E = (X[k] + conj X[nc-k]) / 2 and O = conj(W^k) (X[k] - conj X[nc-k]) / 2.
+RDFT_CLONES void MergeSpectrum(int nc, const float* __restrict xr, const float* __restrict xi,
+                               const float* __restrict wr, const float* __restrict wi,
+                               float* __restrict zr, float* __restrict zi) {
+  const int half = nc / 2;
+  for (int k = 1; k < half; ++k) {
+    const int m = nc - k;
+    const float er = 0.5f * (xr[k] + xr[m]), ei = 0.5f * (xi[k] - xi[m]);
+    const float dr = 0.5f * (xr[k] - xr[m]), di = 0.5f * (xi[k] + xi[m]);
+    zr[k] = er - (di * wr[k] - dr * wi[k]);
+    zi[k] = ei + (dr * wr[k] + di * wi[k]);
+  }
+  for (int m = half + 1; m < nc; ++m) {
+    const int k = nc - m;
+    const float er = 0.5f * (xr[k] + xr[m]), ei = 0.5f * (xi[k] - xi[m]);
+    const float dr = 0.5f * (xr[k] - xr[m]), di = 0.5f * (xi[k] + xi[m]);
+    zr[m] = er + (di * wr[k] - dr * wi[k]);
+    zi[m] = (dr * wr[k] + di * wi[k]) - ei;
+  }
+  if (nc >= 2) {
+    zr[half] = xr[half];
+    zi[half] = xi[half];
+  }
+  const float dc = xr[0], nyquist = xi[0];
+  zr[0] = 0.5f * (dc + nyquist);
+  zi[0] = 0.5f * (dc - nyquist);
+}
+
+RDFT_CLONES void ForwardTransform(int n, float* a, const float* w, float* scratch) {
+  const int nc = n / 2;
+  float* first = scratch;
+  float* second = scratch + SplitFloats(nc);
+  Deinterleave(nc, a, first, first + ImagOffset(nc));
+  float* z = ComplexStages<1>(nc, w, first, second);
+  float* x = z == first ? second : first;
+  const float* wr = w + StageTwiddleFloats(nc);
+  SplitSpectrum(nc, z, z + ImagOffset(nc), wr, wr + n / 4, x, x + ImagOffset(nc));
+  Interleave(nc, x, x + ImagOffset(nc), a);
 }
 
 RDFT_CLONES void InverseTransform(int n, float* a, const float* w, float* scratch) {
   const int nc = n / 2;
-  float* zr = scratch;
-  float* zi = scratch + ImagOffset(nc);
+  float* first = scratch;
+  float* second = scratch + SplitFloats(nc);
+  Deinterleave(nc, a, second, second + ImagOffset(nc));
   const float* wr = w + StageTwiddleFloats(nc);
-  const float* wi = wr + n / 4;
-  const int half = nc / 2;
-  zr[0] = 0.5f * (a[0] + a[1]);
-  zi[0] = 0.5f * (a[0] - a[1]);
-#pragma GCC ivdep
-  for (int k = 1; k < half; ++k) {
-    const int m = nc - k;
-    const float xkr = a[2 * k], xki = a[2 * k + 1], xmr = a[2 * m], xmi = a[2 * m + 1];
-    const float er = 0.5f * (xkr + xmr), ei = 0.5f * (xki - xmi);
-    const float dr = 0.5f * (xkr - xmr), di = 0.5f * (xki + xmi);
-    const float or_ = dr * wr[k] + di * wi[k], oi = di * wr[k] - dr * wi[k];
-    zr[k] = er - oi;
-    zi[k] = ei + or_;
-    zr[m] = er + oi;
-    zi[m] = or_ - ei;
-  }
-  if (nc >= 2) {
-    zr[half] = a[2 * half];
-    zi[half] = a[2 * half + 1];
-  }
-  float* z = ComplexStages<-1>(nc, w, scratch, scratch + SplitFloats(nc));
-  for (int m = 0; m < nc; ++m) {
-    a[2 * m] = z[m];
-    a[2 * m + 1] = z[m + ImagOffset(nc)];
-  }
+  MergeSpectrum(nc, second, second + ImagOffset(nc), wr, wr + n / 4, first, first + ImagOffset(nc));
+  float* z = ComplexStages<-1>(nc, w, first, second);
+  Interleave(nc, z, z + ImagOffset(nc), a);
 }
 
 }  // namespace
