@@ -11,6 +11,15 @@
 #include "ambisonics/ambisonic_transformer.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TESSARO_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define TESSARO_SANITIZED_BUILD 1
+#endif
+#endif
+
+#if defined(TESSARO_SANITIZED_BUILD)
 #define TESSARO_COUNTS_ALLOCATIONS 0
 #else
 #define TESSARO_COUNTS_ALLOCATIONS 1
