@@ -74,6 +74,29 @@ PlaneErrors HorizontalPlaneErrors(const MeasuredSet& set, int order, int stride,
   return errors;
 }
 
+// Worst low-frequency ITD error of a fit over the measured directions within +-40 degrees.
+double WorstBandItdError(const MeasuredSet& set, int order, int stride,
+                         const std::vector<std::vector<double>>& banks) {
+  constexpr double kBand = 40.0 * M_PI / 180.0 + 1e-6;
+  FilterBank left{order, set.taps, stride, nullptr, banks[0].data()};
+  FilterBank right = left;
+  if (banks.size() > 1) right.doubles = banks[1].data();
+  const bool mirrored = banks.size() == 1;
+  double worst = 0;
+  for (int d = 0; d < set.count(); ++d) {
+    const MeasuredDirection& direction = set.directions[d];
+    if (std::fabs(direction.elevation) > kBand) continue;
+    const std::vector<double> l = Reconstruct(left, direction.azimuth, direction.elevation, false);
+    const std::vector<double> r =
+        Reconstruct(right, direction.azimuth, direction.elevation, mirrored);
+    const std::vector<double> ml(set.Left(d), set.Left(d) + set.taps);
+    const std::vector<double> mr(set.Right(d), set.Right(d) + set.taps);
+    worst = std::max(worst, std::fabs(LowFrequencyItd(l, r, set.samplingRate) -
+                                      LowFrequencyItd(ml, mr, set.samplingRate)));
+  }
+  return worst;
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof(text), format, value);
@@ -93,17 +116,29 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
 
   // filters[order - 1][ear]: ChannelCount(order) x fftSize at the measured rate.
   std::vector<std::vector<std::vector<double>>> filters(options.highestOrder);
-  std::string magnitudeOrders;
+  std::string magnitudeOrders, regularisations;
   for (int order = 1; order <= options.highestOrder; ++order) {
     FitOptions fit;
     fit.order = order;
-    fit.regularisation = options.regularisation;
     fit.fftSize = fftSize;
     fit.magnitudeLeastSquares = false;
-    std::vector<std::vector<double>> linear;
-    for (int ear = 0; ear < ears; ++ear) linear.push_back(FitAmbisonicFilters(set, ear == 0, fit));
     OrderReport orderReport;
     orderReport.order = order;
+    std::vector<std::vector<double>> linear;
+    for (double regularisation : options.regularisations) {
+      fit.regularisation = regularisation;
+      std::vector<std::vector<double>> candidate;
+      for (int ear = 0; ear < ears; ++ear) {
+        candidate.push_back(FitAmbisonicFilters(set, ear == 0, fit));
+      }
+      const double worst = WorstBandItdError(set, order, fftSize, candidate);
+      if (linear.empty() || worst < orderReport.worstBandItdError) {
+        linear = std::move(candidate);
+        orderReport.regularisation = regularisation;
+        orderReport.worstBandItdError = worst;
+      }
+    }
+    fit.regularisation = orderReport.regularisation;
     const PlaneErrors linearErrors = HorizontalPlaneErrors(set, order, fftSize, linear);
     orderReport.ildErrorLeastSquares = orderReport.ildErrorMagnitude = linearErrors.ild;
     orderReport.itdErrorLeastSquares = orderReport.itdErrorMagnitude = linearErrors.itd;
@@ -124,6 +159,7 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
         magnitudeOrders += (magnitudeOrders.empty() ? "" : " ") + std::to_string(order);
       }
     }
+    regularisations += (order > 1 ? " " : "") + Format("%g", orderReport.regularisation);
     report.orders.push_back(orderReport);
   }
 
@@ -140,7 +176,7 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
                 : "; magnitude least squares above max(order * 343 / (2 pi 0.0875), 1500) Hz "
                   "for orders " +
                       magnitudeOrders)},
-      {"regularisation", Format("%g of the mean eigenvalue", options.regularisation)},
+      {"regularisation", regularisations + " of the mean eigenvalue, by order"},
       {"convention", "SID channel order, N3D, no Condon-Shortley phase"},
       {"ears",
        mirror.symmetric ? "left only (measured set is mirror-symmetric)" : "left and right"},

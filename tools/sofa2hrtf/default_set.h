@@ -18,7 +18,11 @@ struct DefaultSetOptions {
   // Filter length and fade at the measured rate; both scale with the output rate.
   int taps = 256;
   int fadeTaps = 32;
-  double regularisation = 1e-2;
+  // Tikhonov weights tried per order; the one whose least-squares fit keeps the worst
+  // low-frequency ITD error within +-40 degrees of elevation smallest is kept. Near the lowest
+  // measured ring (-40 degrees) the unmeasured cap pulls a weakly regularised fit, while a strong
+  // weight blurs the fit everywhere; which balance is best differs from order to order.
+  std::vector<double> regularisations{1e-2, 3e-2, 1e-1};
   bool magnitudeLeastSquares = true;
   std::string sourceName;  // named in the metadata
 };
@@ -37,6 +41,8 @@ struct RateReport {
 // mean low-frequency ITD error there.
 struct OrderReport {
   int order = 0;
+  double regularisation = 0;
+  double worstBandItdError = 0;  // seconds, least-squares fit, directions within +-40 degrees
   bool magnitudeFit = false;
   double ildErrorLeastSquares = 0;  // dB, mean |ILD - measured ILD| over horizontal directions
   double ildErrorMagnitude = 0;

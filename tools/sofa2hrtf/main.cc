@@ -43,9 +43,11 @@ int main(int argc, char** argv) {
               report.symmetric ? ", left-ear HOA blocks only" : "");
   for (const sofa2hrtf::OrderReport& order : report.orders) {
     std::printf(
-        "  order %2d: %-23s; horizontal-plane mean errors, least squares / magnitude fit: "
-        "ILD %.2f / %.2f dB, ITD %.1f / %.1f us\n",
-        order.order, order.magnitudeFit ? "magnitude least squares" : "least squares",
+        "  order %2d: regularisation %-5g worst ITD error within +-40 deg %4.1f us; %-23s; "
+        "horizontal-plane mean errors, least squares / magnitude fit: ILD %.2f / %.2f dB, "
+        "ITD %.1f / %.1f us\n",
+        order.order, order.regularisation, 1e6 * order.worstBandItdError,
+        order.magnitudeFit ? "magnitude least squares" : "least squares",
         order.ildErrorLeastSquares, order.ildErrorMagnitude, 1e6 * order.itdErrorLeastSquares,
         1e6 * order.itdErrorMagnitude);
   }
