@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -321,6 +322,25 @@ TEST_F(Connection, DestroyWhileTheConnectIsHeldReturnsPromptly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   hx_ble_sim_release_responses();
   EXPECT_EQ(log_.Events().size(), 1u) << "no event after destroy began";
+}
+
+TEST_F(Connection, DestroyWhileNotificationsStreamInStopsTheirEvents) {
+  ConnectFully();
+  std::atomic<bool> streaming{true};
+  std::thread notifier([&] {
+    for (int i = 0; streaming; ++i) {
+      hx_tracker_sim_notify_orientation(peripheral_, 0, 0, 0, (i % 2) ? 1.0f : -1.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  ASSERT_TRUE(log_.WaitForCountOf(HX_TRACKER_EVENT_ORIENTATION, 10));
+  hx_tracker_destroy(tracker_);
+  tracker_ = nullptr;
+  const size_t after_destroy = log_.Events().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  streaming = false;
+  notifier.join();
+  EXPECT_EQ(log_.Events().size(), after_destroy) << "no event once destroy has returned";
 }
 
 class IncompleteProfile : public SimulatedTrackerTest,

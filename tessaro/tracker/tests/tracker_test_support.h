@@ -93,6 +93,15 @@ class EventLog {
     });
   }
 
+  bool WaitForCountOf(int32_t type, size_t count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kTimeout, [&] {
+      size_t seen = 0;
+      for (const Seen& event : events_) seen += event.type == type ? 1 : 0;
+      return seen >= count;
+    });
+  }
+
   bool WaitForState(int32_t state, int32_t error) {
     return WaitFor([=](const Seen& seen) { return IsState(seen, state, error); });
   }
