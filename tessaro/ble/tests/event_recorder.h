@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "hx_ble.h"
+#include "hx_memory.h"
+#include "hx_string.h"
 
 namespace tessaro::ble::testing {
 
