@@ -8,6 +8,10 @@
  *   map:                output j = input map[j], converted (raw copy or byte reversal when the
  *                       two sample types agree);
  *   none:               nothing is written.
+ * Between decoding and encoding a sample is a single-precision float, full scale -1.0 <= x < 1.0.
+ * Encoding truncates toward zero and wraps, it never clips: +1.0 stores the lowest code (i16
+ * -32768, ui16 0). A NaN, or a value whose truncation does not fit the 32-bit (64-bit for ui24
+ * and ui32) working integer, stores the low bits of that integer's most negative value.
  * Map entries: 0 or above name an input channel; -1 writes all bytes of the output sample as 0
  * (for unsigned types that is the lowest code, not the zero level); -2 and below leave the output
  * sample as it was.
@@ -47,8 +51,9 @@ struct tessaro_converter {
 };
 
 /* Copies both formats, runs the layout set-up (tessaro_converter_init) and selects the kernel.
- * Returns null only when the record cannot be allocated. A sample type above 9, a byte order
- * above 1 or a layout above 13 leaves the converter writing nothing. */
+ * Returns null only when the record cannot be allocated. A sample type above 9 or a byte order
+ * above 1 leaves the converter writing nothing at all; a layout above 13 has no set-up, so
+ * nothing is written until a map or a matrix is set. */
 TESSARO_EXPORT tessaro_converter* tessaro_converter_create(tessaro_format input,
                                                            tessaro_format output);
 /* Frees the arrays and the record; null does nothing. */

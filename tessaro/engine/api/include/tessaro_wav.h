@@ -9,11 +9,12 @@
  * Writing always produces the extensible 40-byte fmt chunk and rewrites the RIFF and data sizes
  * after every write, so the file is valid whenever a write has returned.
  *
- * Errors: every function clears the calling thread's error slot (hx_error.h) when it starts and
- * raises one code when it fails: 1 a read, write, seek or close failed (also a write of zero
- * frames, or one that would take the data past 4 GiB); 2 the file cannot be opened; 5 the file
- * is not a supported WAV file, or the format cannot be written. Failures return null or 0 and
- * leave the handle usable.
+ * Errors: open, close, set_pos, read and write clear the calling thread's error slot
+ * (hx_error.h) when they start and raise one code when they fail: 1 a read, write, seek or close
+ * failed (also a write of zero frames, or one that would take the data past 4 GiB); 2 the file
+ * cannot be opened; 5 the file is not a supported WAV file, or the format cannot be written.
+ * Failures return null or 0 frames and leave the handle usable; a transfer cut short raises 1
+ * and returns the whole frames it moved, with the position after them.
  *
  * Threads: a handle must not be used by two threads at once. All counts are frames. */
 #ifndef TESSARO_WAV_H
