@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,38 +116,96 @@ BENCHMARK(BM_RealFftForward_FftwReference)->DenseRange(8, 11);
 BENCHMARK(BM_RealFftRoundTrip_Engine)->DenseRange(8, 11);
 BENCHMARK(BM_RealFftRoundTrip_FftwReference)->DenseRange(8, 11);
 
-// The binaural decoder's load: 49 channels (order 6) of 256 frames through 512-tap filters.
-void BM_FftFilter_49Channels256Frames512Taps(benchmark::State& state) {
-  constexpr int kChannels = 49, kFrames = 256, kTaps = 512;
-  // The smallest order the engine accepts for 512 taps: 2^10 >= 2 x 512 - 1.
-  constexpr int kOrder = 10;
+// The binaural decoder's load: 49 channels (order 6) of 256 frames through 512-tap filters, summed
+// into one output, at the smallest order the engine accepts for 512 taps (2^10 >= 2 x 512 - 1).
+constexpr int kOlaChannels = 49, kOlaFrames = 256, kOlaTaps = 512, kOlaOrder = 10;
+
+void BM_FftFilter_49x256x512_Engine(benchmark::State& state) {
   FftWrapper* fft = nullptr;
   FftFilter* filter = nullptr;
-  if (FftWrapper::Create(fft, kOrder) != 0 ||
-      FftFilter::Create(filter, fft, false, kChannels, kTaps, 0) != 0) {
+  if (FftWrapper::Create(fft, kOlaOrder) != 0 ||
+      FftFilter::Create(filter, fft, false, kOlaChannels, kOlaTaps, 0) != 0) {
     state.SkipWithError("creation failed");
     return;
   }
-  filter->SetFilterCountAndLength(kChannels, kTaps);
-  for (int j = 0; j < kChannels; ++j) {
-    const std::vector<float> taps = RandomSignal(kTaps, 10 + j);
-    filter->UpdateTap(taps.data(), j, kTaps);
-    filter->CompleteUpdate(j, kTaps);
+  filter->SetFilterCountAndLength(kOlaChannels, kOlaTaps);
+  for (int j = 0; j < kOlaChannels; ++j) {
+    const std::vector<float> taps = RandomSignal(kOlaTaps, 10 + j);
+    filter->UpdateTap(taps.data(), j, kOlaTaps);
+    filter->CompleteUpdate(j, kOlaTaps);
   }
   std::vector<std::vector<float>> channels;
   std::vector<float*> pointers;
-  for (int j = 0; j < kChannels; ++j) channels.push_back(RandomSignal(kFrames, 100 + j));
+  for (int j = 0; j < kOlaChannels; ++j) channels.push_back(RandomSignal(kOlaFrames, 100 + j));
   for (auto& c : channels) pointers.push_back(c.data());
   for (auto _ : state) {
-    filter->ProcessOla_I_delayReduce(pointers.data(), kFrames);
-    benchmark::DoNotOptimize(pointers[0]);
+    filter->ProcessOla_I_delayReduce(pointers.data(), kOlaFrames);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kFrames);
+  state.SetItemsProcessed(state.iterations() * kOlaFrames);
   FftFilter::Destroy(filter);
   FftWrapper::Destroy(fft);
 }
 
-BENCHMARK(BM_FftFilter_49Channels256Frames512Taps);
+// The same overlap-add with FFTW's transforms and a plain complex multiply-accumulate.
+void BM_FftFilter_49x256x512_FftwReference(benchmark::State& state) {
+  const int n = 1 << kOlaOrder;
+  const int bins = n / 2 + 1;
+  float* block = fftwf_alloc_real(n);
+  float* sum = fftwf_alloc_real(n);
+  fftwf_complex* spectrum = fftwf_alloc_complex(bins);
+  fftwf_complex* accumulator = fftwf_alloc_complex(bins);
+  fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, block, spectrum, FFTW_MEASURE);
+  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, accumulator, sum, FFTW_MEASURE);
+  std::vector<std::vector<float>> filters(kOlaChannels, std::vector<float>(2 * bins));
+  for (int j = 0; j < kOlaChannels; ++j) {
+    const std::vector<float> taps = RandomSignal(kOlaTaps, 10 + j);
+    std::fill(block, block + n, 0.0f);
+    std::copy(taps.begin(), taps.end(), block);
+    fftwf_execute(forward);
+    std::memcpy(filters[j].data(), spectrum, sizeof(fftwf_complex) * bins);
+  }
+  std::vector<std::vector<float>> channels;
+  for (int j = 0; j < kOlaChannels; ++j) channels.push_back(RandomSignal(kOlaFrames, 100 + j));
+  std::vector<float> overlap(kOlaTaps - 1, 0.0f), output(kOlaFrames);
+  const float scale = 1.0f / n;
+  for (auto _ : state) {
+    for (int j = 0; j < kOlaChannels; ++j) {
+      std::copy(channels[j].begin(), channels[j].end(), block);
+      std::fill(block + kOlaFrames, block + n, 0.0f);
+      fftwf_execute(forward);
+      const float* h = filters[j].data();
+      for (int k = 0; k < bins; ++k) {
+        const float re = spectrum[k][0] * h[2 * k] - spectrum[k][1] * h[2 * k + 1];
+        const float im = spectrum[k][0] * h[2 * k + 1] + spectrum[k][1] * h[2 * k];
+        if (j == 0) {
+          accumulator[k][0] = re;
+          accumulator[k][1] = im;
+        } else {
+          accumulator[k][0] += re;
+          accumulator[k][1] += im;
+        }
+      }
+    }
+    fftwf_execute(inverse);
+    const int tail = kOlaTaps - 1;
+    for (int i = 0; i < tail; ++i) sum[i] = sum[i] * scale + overlap[i];
+    for (int i = tail; i < kOlaFrames + tail; ++i) sum[i] *= scale;
+    std::copy(sum, sum + kOlaFrames, output.begin());
+    std::copy(sum + kOlaFrames, sum + kOlaFrames + tail, overlap.begin());
+    benchmark::DoNotOptimize(output.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kOlaFrames);
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  fftwf_free(block);
+  fftwf_free(sum);
+  fftwf_free(spectrum);
+  fftwf_free(accumulator);
+}
+
+BENCHMARK(BM_FftFilter_49x256x512_Engine);
+BENCHMARK(BM_FftFilter_49x256x512_FftwReference);
 
 }  // namespace
