@@ -30,9 +30,8 @@ constexpr Convention kSidN3d{ChannelOrder::kSid, Normalisation::kN3d};
 // FuMa channel of each ACN index, and the SN3D-to-FuMa factor of each FuMa channel
 // (W X Y Z R S T U V K L M N O P Q). FuMa is defined up to order 3.
 constexpr int kFumaMaxOrder = 3;
-constexpr std::array<int, 16> kFumaChannelOfAcn = {0, 2,  3,  1,  8, 6,  4,  5,
-                                                   7, 15, 13, 11, 9, 10, 12, 14};
-constexpr std::array<float, 16> kSn3dToFuma = {
+constexpr std::array<int, 16> fuma = {0, 2, 3, 1, 8, 6, 4, 5, 7, 15, 13, 11, 9, 10, 12, 14};
+constexpr std::array<float, 16> sn3d_to_fuma = {
     0.70710677f, 1.0f, 1.0f,       1.0f,       1.0f,       1.1547005f, 1.1547005f, 1.1547005f,
     1.1547005f,  1.0f, 1.1858541f, 1.1858541f, 1.3416408f, 1.3416408f, 1.2649111f, 1.2649111f};
 
@@ -50,7 +49,7 @@ int SidIndex(int l, int m) { return l * l + 2 * (l - std::abs(m)) + (m < 0 ? 1 :
 int ChannelIndex(ChannelOrder order, int l, int m) {
   switch (order) {
     case ChannelOrder::kFuma:
-      return kFumaChannelOfAcn[AcnIndex(l, m)];
+      return fuma[AcnIndex(l, m)];
     case ChannelOrder::kAcn:
       return AcnIndex(l, m);
     case ChannelOrder::kSid:
@@ -63,7 +62,7 @@ int ChannelIndex(ChannelOrder order, int l, int m) {
 float FactorFromSn3d(Normalisation normalisation, int l, int m) {
   switch (normalisation) {
     case Normalisation::kFuma:
-      return kSn3dToFuma[kFumaChannelOfAcn[AcnIndex(l, m)]];
+      return sn3d_to_fuma[fuma[AcnIndex(l, m)]];
     case Normalisation::kSn3d:
       return 1.0f;
     case Normalisation::kN3d:
