@@ -33,8 +33,12 @@ elseif(NOT TESSARO_SANITIZE STREQUAL "")
 endif()
 
 # Adds the sub-directory when it already holds a CMakeLists.txt, so that parts of the tree can
-# grow independently.
+# grow independently. Test folders are left out of builds without tests.
 function(tessaro_add_subdirectory dir)
+  get_filename_component(leaf ${dir} NAME)
+  if(leaf STREQUAL "tests" AND NOT TESSARO_BUILD_TESTS)
+    return()
+  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
@@ -58,7 +62,11 @@ function(tessaro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+  set(properties TIMEOUT 300)
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Compiles every public header of a library as C11 on its own, so that the C contract stays
