@@ -35,12 +35,13 @@ typedef void (*HXTrackerCallback)(const _HXTrackerEvent* event, _HXTracker* trac
 /* A tracker for the found tracker info (copied) with its worker running, in state
  * HX_TRACKER_STATE_DISCONNECTED. context is handed to the BLE device (pass null).
  *
- * Only one tracker at a time may hold a tracker identity (as hx_tracker_info_equal compares
- * them) from its hx_tracker_connect until its connection has ended: while another tracker holds
- * info's identity, this returns null and raises HX_TRACKER_ERROR_CONNECTION in the calling
- * thread's error slot. So creating a tracker for every report of a running scan is harmless;
- * a caller keeps the tracker it has when null comes back. Every other function of this header
- * treats a null tracker as a tracker that is not connected. */
+ * A tracker holds its identity (as hx_tracker_info_equal compares them) from an accepted
+ * hx_tracker_connect until that connection fails, is lost or a disconnect is queued; only one
+ * tracker holds an identity at a time. While another tracker holds info's identity, this
+ * returns null and raises HX_TRACKER_ERROR_CONNECTION in the calling thread's error slot, so
+ * creating a tracker for every report of a running scan is harmless: a caller keeps the tracker
+ * it has when null comes back. Every other function of this header treats a null tracker as a
+ * tracker that is not connected. */
 HX_EXPORT _HXTracker* hx_tracker_create(const HXTrackerInfo* info, void* context);
 /* Stops the worker and tears down the Bluetooth objects; returns promptly even while a request
  * is unanswered. No callback runs once it has returned. Null does nothing. Never call it from
@@ -59,12 +60,12 @@ HX_EXPORT int32_t hx_tracker_state(_HXTracker* tracker);
 HX_EXPORT int32_t hx_tracker_error(_HXTracker* tracker);
 
 /* Queues the connect sequence: HX_TRACKER_STATE_CONNECTING, then, once every characteristic has
- * been read and subscribed, HX_TRACKER_STATE_CONNECTED. Accepted only while the tracker holds no
- * connection (disconnected, with any earlier sequence finished) and no other tracker holds its
- * identity; otherwise nothing happens. */
+ * been read and subscribed, HX_TRACKER_STATE_CONNECTED. Accepted while the tracker holds no
+ * connection (after creation, after hx_tracker_disconnect, and from the state event that
+ * reports a failure on) and no other tracker holds its identity; otherwise nothing happens. */
 HX_EXPORT void hx_tracker_connect(_HXTracker* tracker);
 /* Queues the disconnect sequence: HX_TRACKER_STATE_DISCONNECTING, then
- * HX_TRACKER_STATE_DISCONNECTED with error 0. */
+ * HX_TRACKER_STATE_DISCONNECTED with error 0. Ignored while the tracker holds no connection. */
 HX_EXPORT void hx_tracker_disconnect(_HXTracker* tracker);
 /* Queue "heading_reset" (centre the heading) or "compass_reset" (recalibrate the compass) for
  * the control characteristic; no event. Without a connection, the write is dropped. */
