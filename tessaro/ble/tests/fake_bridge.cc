@@ -22,31 +22,35 @@ struct FakeObject {
 void DestroyAgainstPostedCall(FakeObject* object) {
   FakeBridge& bridge = FakeBridge::Get();
   if (bridge.race_posted_call_at_destroy) {
-    std::timed_mutex monitor;
-    std::mutex gate_mutex;
-    std::condition_variable gate;
+    // The monitor is a flag under a mutex, so that waiting for it can time out.
+    std::mutex monitor_mutex;
+    std::condition_variable monitor_changed;
+    bool monitor_held = false;
     bool monitor_taken = false;
     std::thread posted([&] {
-      std::lock_guard<std::timed_mutex> hold(monitor);
       {
-        std::lock_guard<std::mutex> lock(gate_mutex);
-        monitor_taken = true;
+        std::lock_guard<std::mutex> lock(monitor_mutex);
+        monitor_held = monitor_taken = true;
       }
-      gate.notify_all();
+      monitor_changed.notify_all();
       if (object->scanner != nullptr) hx_ble_scanner_scan_failed(object->scanner, 0);
       if (object->device != nullptr) hx_ble_device_connection_updated(object->device, 2, 0);
+      {
+        std::lock_guard<std::mutex> lock(monitor_mutex);
+        monitor_held = false;
+      }
+      monitor_changed.notify_all();
     });
-    {
-      std::unique_lock<std::mutex> lock(gate_mutex);
-      gate.wait(lock, [&] { return monitor_taken; });
-    }
-    if (monitor.try_lock_for(std::chrono::seconds(2))) {
-      monitor.unlock();
+    std::unique_lock<std::mutex> lock(monitor_mutex);
+    monitor_changed.wait(lock, [&] { return monitor_taken; });
+    if (monitor_changed.wait_for(lock, std::chrono::seconds(2), [&] { return !monitor_held; })) {
+      lock.unlock();
       posted.join();
     } else {
       bridge.destroy_deadlocked = true;
-      // The plain object releases its mutex after this returns; only then can the posted
-      // call finish.
+      // The plain object releases its mutex only after this returns; the posted call then
+      // finishes on its own.
+      lock.unlock();
       posted.detach();
     }
   }
