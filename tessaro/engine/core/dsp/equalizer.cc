@@ -31,7 +31,6 @@ int Equalizer::Create(Equalizer*& equalizer, int fftOrder, float gainFactor, int
   equalizer = new (std::nothrow)
       Equalizer(fftOrder, gainFactor, slotCount, frameLength, filterLength, result);
   if (equalizer != nullptr && !equalizer->IsInitialized()) Destroy(equalizer);
-  if (equalizer == nullptr && result == 0) result = 1;
   return result;
 }
 

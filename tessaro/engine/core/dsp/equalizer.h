@@ -22,7 +22,8 @@ class FftWrapper;
 
 class Equalizer {
  public:
-  // On failure (1) the pointer is null.
+  // 0, 1 (out of memory) or 2 (FFT order outside the range FftWrapper accepts); on failure the
+  // pointer is null.
   static int Create(Equalizer*& equalizer, int fftOrder, float gainFactor, int slotCount,
                     int frameLength, int filterLength);
   // Deletes the equalizer (nothing for null) and nulls the pointer.

@@ -15,13 +15,21 @@
 // transform's cos(2 pi k / n) and sin(2 pi k / n) for k < nc/2, then two scratch buffers of
 // split arrays.
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 // One clone for AVX2 with FMA and one for the baseline; the loader picks the one the CPU runs.
 #define RDFT_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define RDFT_CLONES
 #endif
 #define RDFT_INLINE inline __attribute__((always_inline))
+// Tells the vectoriser that the iterations of the next loop do not depend on each other.
+#if defined(__clang__)
+#define RDFT_INDEPENDENT_LOOP _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define RDFT_INDEPENDENT_LOOP _Pragma("GCC ivdep")
+#else
+#define RDFT_INDEPENDENT_LOOP
+#endif
 
 namespace {
 
@@ -110,7 +118,7 @@ RDFT_INLINE void Radix4Stage(int length, int stride, const float* tw, const floa
   const float* w3i = tw + 5 * m;
   if (stride == 1) {
     // The first stage: the long loop runs over the butterflies.
-#pragma GCC ivdep
+    RDFT_INDEPENDENT_LOOP
     for (int p = 0; p < m; ++p) {
       Butterfly o = Radix4<sign>(xr[p], xi[p], xr[p + m], xi[p + m], xr[p + 2 * m], xi[p + 2 * m],
                                  xr[p + 3 * m], xi[p + 3 * m]);
@@ -137,7 +145,7 @@ RDFT_INLINE void Radix4Stage(int length, int stride, const float* tw, const floa
     float* __restrict outr = yr + stride * 4 * p;
     float* __restrict outi = yi + stride * 4 * p;
     const int quarter = stride * m;
-#pragma GCC ivdep
+    RDFT_INDEPENDENT_LOOP
     for (int q = 0; q < stride; ++q) {
       Butterfly o =
           Radix4<sign>(ar[q], ai[q], ar[q + quarter], ai[q + quarter], ar[q + 2 * quarter],

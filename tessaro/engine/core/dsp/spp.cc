@@ -2,6 +2,15 @@
 
 #include <cstdint>
 
+// Tells the vectoriser that the iterations of the next loop do not depend on each other.
+#if defined(__clang__)
+#define SPP_INDEPENDENT_LOOP _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define SPP_INDEPENDENT_LOOP _Pragma("GCC ivdep")
+#else
+#define SPP_INDEPENDENT_LOOP
+#endif
+
 namespace spp {
 namespace {
 
@@ -24,7 +33,7 @@ bool LanesAreIndependent(const float* out, const float* in, int n) {
 template <typename Body>
 inline void ForEachIndex(bool independent, int n, Body body) {
   if (independent) {
-#pragma GCC ivdep
+    SPP_INDEPENDENT_LOOP
     for (int i = 0; i < n; ++i) body(i);
   } else {
     for (int i = 0; i < n; ++i) body(i);
