@@ -139,6 +139,18 @@ TEST_F(Scanner, UnauthorisedAndUnsupportedMapToTheirTrackerErrors) {
   }
 }
 
+TEST_F(Scanner, ARunningScanEndsNotReadyWhenTheAdapterResets) {
+  ASSERT_NE(hx_tracker_sim_add(TrackerIdentifier(12), "Head tracker", 0), nullptr);
+  hx_scanner_start(scanner_);
+  ASSERT_TRUE(log_.WaitForCount(1));
+  hx_ble_sim_set_adapter_state(HX_BLE_SIM_ADAPTER_RESETTING);
+  ASSERT_TRUE(log_.WaitForCount(2));
+  const _HXTrackerEvent event = log_.Events()[1];
+  EXPECT_EQ(event.type, HX_TRACKER_EVENT_SCAN_FAILED);
+  EXPECT_EQ(event.scan_failed.error, HX_TRACKER_ERROR_NOT_READY);
+  EXPECT_FALSE(hx_scanner_is_active(scanner_));
+}
+
 // The renderer bridge's pattern: inside the found event, create and connect a tracker and stop
 // the scan; every further report of the same tracker must be harmless.
 TEST_F(Scanner, CallbackMayStopTheScanAndCreateAndConnectATracker) {

@@ -254,6 +254,18 @@ TEST_F(Connection, ReconnectsAfterAFailure) {
   EXPECT_EQ(hx_tracker_error(tracker_), HX_TRACKER_ERROR_NONE);
 }
 
+TEST_F(Connection, AConnectMadeWhileTheAdapterResetsWaitsForItAndThenConnects) {
+  AddTracker();
+  hx_ble_sim_set_adapter_state(HX_BLE_SIM_ADAPTER_RESETTING);
+  CreateTracker();
+  hx_tracker_connect(tracker_);
+  ASSERT_TRUE(log_.WaitForState(HX_TRACKER_STATE_CONNECTING, 0));
+  Settle();
+  EXPECT_EQ(log_.Events().size(), 1u);
+  hx_ble_sim_set_adapter_state(HX_BLE_SIM_ADAPTER_POWERED_ON);
+  ASSERT_TRUE(log_.WaitForState(HX_TRACKER_STATE_CONNECTED, 0));
+}
+
 TEST_F(Connection, ConnectFromTheFailureEventRunsAgainOnFreshObjects) {
   AddTracker();
   CreateTracker();
