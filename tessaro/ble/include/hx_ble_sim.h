@@ -119,9 +119,9 @@ HX_EXPORT void hx_ble_sim_peripheral_drop_link_after(_HXBleSimPeripheral* periph
                                                      int operations);
 HX_EXPORT void hx_ble_sim_peripheral_drop_link(_HXBleSimPeripheral* peripheral);
 
-/* While held, answers to connect, discovery, read, write and notification-state requests are
- * kept back in order; release delivers them (to whatever still listens) and stops holding.
- * held_responses counts the answers kept back. */
+/* While held, answers to connect, cancel, discovery, read, write and notification-state
+ * requests are kept back in order; release delivers them (to whatever still listens) and stops
+ * holding. held_responses counts the answers kept back. */
 HX_EXPORT void hx_ble_sim_hold_responses(void);
 HX_EXPORT size_t hx_ble_sim_held_responses(void);
 HX_EXPORT void hx_ble_sim_release_responses(void);

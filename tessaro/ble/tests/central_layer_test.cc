@@ -1,6 +1,7 @@
 // The central layer's own promises, which the bridge relies on, over the simulated radio.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -91,6 +92,42 @@ class Recorder : public central::CentralManagerDelegate, public central::Periphe
   std::mutex mutex_;
   std::vector<Call> calls_;
 };
+
+// Runs first in this executable, so that the queue, the radio and the platform constants are
+// all made by racing first calls (ThreadSanitizer checks that they are made safely).
+TEST(FirstUse, racing_first_scanners_and_devices_share_one_queue) {
+  constexpr int kThreads = 8;
+  std::mutex mutex;
+  std::condition_variable go;
+  bool started = false;
+  std::vector<central::SerialQueue*> queues(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        go.wait(lock, [&] { return started; });
+      }
+      _HXBleScanner* scanner = hx_ble_scanner_create(nullptr, nullptr, nullptr);
+      hx_ble_scanner_start(scanner);
+      _HXBleDeviceInfo info{};
+      _HXBleDevice* device = hx_ble_device_create(&info, nullptr, nullptr, nullptr);
+      hx_ble_device_connect(device);
+      queues[i] = hx_ble_central_queue();
+      hx_ble_device_destroy(device);
+      hx_ble_scanner_destroy(scanner);
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    started = true;
+  }
+  go.notify_all();
+  for (std::thread& thread : threads) thread.join();
+  for (central::SerialQueue* queue : queues) EXPECT_EQ(queue, queues.front());
+  ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
+  EXPECT_EQ(central::Object::LiveCount(), 0u);
+}
 
 class CentralLayer : public SimTest {
  protected:
