@@ -1,6 +1,7 @@
 // The central layer's own promises, which the bridge relies on, over the simulated radio.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -106,7 +107,7 @@ TEST(FirstUse, racing_first_scanners_and_devices_share_one_queue) {
     threads.emplace_back([&, i] {
       {
         std::unique_lock<std::mutex> lock(mutex);
-        go.wait(lock, [&] { return started; });
+        go.wait_for(lock, std::chrono::seconds(5), [&] { return started; });
       }
       _HXBleScanner* scanner = hx_ble_scanner_create(nullptr, nullptr, nullptr);
       hx_ble_scanner_start(scanner);

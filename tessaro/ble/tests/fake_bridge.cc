@@ -42,8 +42,10 @@ void DestroyAgainstPostedCall(FakeObject* object) {
       monitor_changed.notify_all();
     });
     std::unique_lock<std::mutex> lock(monitor_mutex);
-    monitor_changed.wait(lock, [&] { return monitor_taken; });
-    if (monitor_changed.wait_for(lock, std::chrono::seconds(2), [&] { return !monitor_held; })) {
+    const bool started =
+        monitor_changed.wait_for(lock, std::chrono::seconds(5), [&] { return monitor_taken; });
+    if (started &&
+        monitor_changed.wait_for(lock, std::chrono::seconds(2), [&] { return !monitor_held; })) {
       lock.unlock();
       posted.join();
     } else {

@@ -113,6 +113,20 @@ TEST_F(RadioDevice, a_connect_parked_while_resetting_runs_once_the_adapter_is_on
   EXPECT_EQ(device_events_.last().state, HX_BLE_STATE_CONNECTED);
 }
 
+TEST_F(RadioDevice, a_disconnect_while_the_connect_is_parked_cancels_it_without_an_event) {
+  _HXBleSimPeripheral* tracker = AddTracker();
+  hx_ble_sim_set_adapter_state(HX_BLE_SIM_ADAPTER_RESETTING);
+  device_ = hx_ble_device_create(&info_, nullptr, EventRecorder::OnDevice, &device_events_);
+  hx_ble_device_connect(device_);
+  hx_ble_device_disconnect(device_);
+  ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
+  hx_ble_sim_set_adapter_state(HX_BLE_SIM_ADAPTER_POWERED_ON);
+  ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
+  EXPECT_EQ(device_events_.size(), 0u);
+  EXPECT_EQ(hx_ble_device_state(device_), HX_BLE_STATE_DISCONNECTING);
+  EXPECT_EQ(hx_ble_sim_peripheral_connection_count(tracker), 0);
+}
+
 struct FailedConnectCase {
   const char* what;
   bool known;
