@@ -1,0 +1,283 @@
+/* Low interface of the engine (prefix MOX_): flat, checked calls over the renderer objects.
+ *
+ * The handles are the renderer's objects: MOX_Mixer (one listener's renderer), MOX_Source (one
+ * input of a mixer), MOX_Equalizer, MOX_Hrtf (a loaded HRTF set) and the room record
+ * _MOX_CustomReverb, which this interface allocates and fills and the mixer only borrows.
+ *
+ * Renderer frame: metres, x ahead, y to the left, z up, origin at the room's centre. Angles are
+ * radians. Gains are linear, valid from 0 to 10 inclusive. Sample rates are Hz, valid from 22050
+ * to 48000 inclusive; frame lengths are samples, valid from 128; ambisonic orders from 1 to 12.
+ * NaN is out of range everywhere.
+ *
+ * Results: every function takes, last, an optional pointer to a _MOX_Result; when it is not null
+ * it is written on every path, 0 on success. A refused call leaves every object as it was. A
+ * failed getter returns 0, false or null for counts, flags and pointers, -1 for an enumeration
+ * or order, NaN for a float. Creation that fails returns null.
+ *
+ * Ownership: each create has its destroy; destroy accepts null. Destroying a mixer destroys every
+ * source still attached to it and the equalizer installed in it, never the HRTF set nor the room
+ * record. An HRTF set reads the bytes given to MOX_hrtfCreate in place: they must outlive it and
+ * stay unchanged, and the set must outlive every mixer using it.
+ *
+ * Threads: no locks. Calls on one mixer and its objects are serialised by the caller; a loaded
+ * HRTF set may be shared by mixers on different threads. MOX_mixerMix and the frame accessors
+ * allocate nothing. */
+#ifndef TESSARO_LOW_H
+#define TESSARO_LOW_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "tessaro_export.h"
+
+#ifdef __cplusplus
+class Mixer;
+class Source;
+class Equalizer;
+namespace hrtf {
+class HrtfReadOnlyDescriptor;
+}
+typedef ::Mixer MOX_Mixer;
+typedef ::Source MOX_Source;
+typedef ::Equalizer MOX_Equalizer;
+typedef hrtf::HrtfReadOnlyDescriptor MOX_Hrtf;
+extern "C" {
+#else
+typedef struct Mixer MOX_Mixer;
+typedef struct Source MOX_Source;
+typedef struct Equalizer MOX_Equalizer;
+typedef struct HrtfReadOnlyDescriptor MOX_Hrtf;
+#endif
+
+typedef int32_t _MOX_Result;
+
+#define MOX_OK 0
+/* The renderer operation failed (creation, memory, a refused setting); also a source position
+ * of (0, 0, 0). */
+#define MOX_ERROR_RENDERER (-1)
+/* Null mixer, or an operation the mixer's output type does not have. */
+#define MOX_ERROR_MIXER (-2)
+/* Null source, or a position operation on an ambisonic source. */
+#define MOX_ERROR_SOURCE (-3)
+/* Enumeration value out of range. */
+#define MOX_ERROR_ENUM (-4)
+/* The HRTF bytes are not a valid set. */
+#define MOX_ERROR_HRTF_LOAD (-5)
+#define MOX_ERROR_RANGE (-7)
+#define MOX_ERROR_NULL_POINTER (-8)
+#define MOX_ERROR_REVERB (-14)
+#define MOX_ERROR_EQUALIZER (-15)
+#define MOX_ERROR_HRTF (-16)
+
+typedef enum _MOX_Output { MOX_OUTPUT_BINAURAL = 0, MOX_OUTPUT_AMBISONIC = 1 } _MOX_Output;
+
+/* Channel order and normalisation of an ambisonic stream; FuMa only up to order 3. -1 stands for
+ * "none" (binaural output). */
+typedef enum _MOX_Ambisonic_Format {
+  MOX_FORMAT_NONE = -1,
+  MOX_FORMAT_ACN_N3D = 0,
+  MOX_FORMAT_ACN_SN3D = 1,
+  MOX_FORMAT_SID_N3D = 2,
+  MOX_FORMAT_SID_SN3D = 3,
+  MOX_FORMAT_FUMA = 4
+} _MOX_Ambisonic_Format;
+
+/* Room record read by the mixer: a box centred on the renderer's origin. The four change flags
+ * are set by the setters below and read and cleared by the mixer in MOX_mixerSetReverb, which is
+ * how a change of an installed record takes effect. */
+typedef struct _MOX_CustomReverb {
+  uint32_t type; /* preset it was created with: 0, 1 or 2 */
+  bool dimensionsChanged;
+  float width;  /* metres along x */
+  float length; /* metres along y */
+  float height; /* metres along z */
+  bool coefficientChanged;
+  float coefficient; /* wall reflection coefficient, 0..1 */
+  bool intensityChanged;
+  float intensity;         /* reverberation level, 0..1 */
+  uint32_t reflectionType; /* 0 no early reflections, 1 image sources */
+  bool reflectionSettingsChanged;
+  int32_t reflectionCount;    /* early reflections kept per source, > 0 */
+  int32_t reflectionHoaOrder; /* ambisonic order of the reflections, 0 = the mixer's */
+} _MOX_CustomReverb;
+
+/* HRTF set. data must outlive the set (it is read in place). data null -8; creation -1; bytes
+ * that are not a valid set -5. */
+TESSARO_EXPORT MOX_Hrtf* MOX_hrtfCreate(const void* data, size_t length, _MOX_Result* result);
+TESSARO_EXPORT void MOX_hrtfDestroy(MOX_Hrtf* hrtf);
+/* Null -16. */
+TESSARO_EXPORT bool MOX_hrtfIsHoaSupported(const MOX_Hrtf* hrtf, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_hrtfIsBinauralDirectSupported(const MOX_Hrtf* hrtf, _MOX_Result* result);
+
+/* Checks in this order: order not in 1..12 -7; hrtf null for binaural output -16; rate -7;
+ * output -4; format (binaural: only -1; ambisonic: 0..4, FuMa up to order 3) -4; frame length
+ * below 128 or extra length below 0 -7; renderer failure -1. */
+TESSARO_EXPORT MOX_Mixer* MOX_mixerCreate(int order, const MOX_Hrtf* hrtf, int sample_rate,
+                                          bool attenuation, _MOX_Output output,
+                                          _MOX_Ambisonic_Format format, int frame_length,
+                                          int extra_length, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerDestroy(MOX_Mixer* mixer);
+
+/* Getters: null mixer -2. */
+TESSARO_EXPORT _MOX_Ambisonic_Format MOX_mixerGetAmbisonicFormat(const MOX_Mixer* mixer,
+                                                                 _MOX_Result* result);
+TESSARO_EXPORT _MOX_Output MOX_mixerGetOutputType(const MOX_Mixer* mixer, _MOX_Result* result);
+/* Samples of latency of the binaural decoder; an ambisonic mixer has none: 0 with -2. */
+TESSARO_EXPORT int MOX_mixerGetDelay(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT const MOX_Hrtf* MOX_mixerGetHrtf(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_mixerIs3DEnabled(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT _MOX_CustomReverb* MOX_mixerGetReverb(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT MOX_Equalizer* MOX_mixerGetEqualizer(const MOX_Mixer* mixer, _MOX_Result* result);
+/* Truncated to an integer. */
+TESSARO_EXPORT int MOX_mixerGetSampleRate(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_mixerIsAttenuating(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT int MOX_mixerGetFrameLength(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT float MOX_mixerGetOutputGain(const MOX_Mixer* mixer, _MOX_Result* result);
+/* Interleaved output of the last mix: 2 x frame length floats (binaural) or channels x frame
+ * length (ambisonic, in the output format). Owned by the mixer. */
+TESSARO_EXPORT float* MOX_mixerGetOutputFrame(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT int MOX_mixerGetHoaOrder(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_mixerIsMuted(const MOX_Mixer* mixer, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_mixerIsLimitorEnabled(const MOX_Mixer* mixer, _MOX_Result* result);
+/* Null mixer -2, a null output pointer -8. */
+TESSARO_EXPORT void MOX_mixerGetListenerPosition(const MOX_Mixer* mixer, float* x, float* y,
+                                                 float* z, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerGetQuaternion(const MOX_Mixer* mixer, float* x, float* y, float* z,
+                                           float* w, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerGetEulerAngles(const MOX_Mixer* mixer, float* a, float* b, float* c,
+                                            _MOX_Result* result);
+
+/* Null mixer -2, else 0. */
+TESSARO_EXPORT void MOX_mixerEnable3D(MOX_Mixer* mixer, bool enable, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetAttenuation(MOX_Mixer* mixer, bool enable, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerMute(MOX_Mixer* mixer, bool mute, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerEnableLimitor(MOX_Mixer* mixer, bool enable, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetEulerAngles(MOX_Mixer* mixer, float a, float b, float c,
+                                            _MOX_Result* result);
+/* Renders one frame of the frame length from every source's input frame. */
+TESSARO_EXPORT void MOX_mixerMix(MOX_Mixer* mixer, _MOX_Result* result);
+
+/* Null mixer -2 first, then: hrtf null -16; renderer refusal -1. */
+TESSARO_EXPORT void MOX_mixerSetHrtf(MOX_Mixer* mixer, const MOX_Hrtf* hrtf, _MOX_Result* result);
+/* Null removes the installed record. Renderer refusal -1. */
+TESSARO_EXPORT void MOX_mixerSetReverb(MOX_Mixer* mixer, _MOX_CustomReverb* reverb,
+                                       _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetEqualizer(MOX_Mixer* mixer, MOX_Equalizer* equalizer,
+                                          _MOX_Result* result);
+/* With a room record installed the point must lie strictly inside its box, else -7. */
+TESSARO_EXPORT void MOX_mixerSetListenerPosition(MOX_Mixer* mixer, float x, float y, float z,
+                                                 _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetSampleRate(MOX_Mixer* mixer, int sample_rate, _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetFrameLength(MOX_Mixer* mixer, int frame_length,
+                                            _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result);
+/* Listener orientation in the top interface's frame (x right, y up, z backwards); must be of
+ * unit length within 1e-5, else -7. Applied with a short fade at the next mix. */
+TESSARO_EXPORT void MOX_mixerSetQuaternion(MOX_Mixer* mixer, float x, float y, float z, float w,
+                                           _MOX_Result* result);
+TESSARO_EXPORT void MOX_mixerSetHoaOrder(MOX_Mixer* mixer, int order, _MOX_Result* result);
+
+/* Room record. type 3 or above -4; no memory -1. Created with all four change flags set, no
+ * early reflections, 4 reflections, reflection order 0 and the type's box: 0 20 x 12 x 4,
+ * coefficient 0.6, intensity 0.04; 1 20 x 12 x 4, 0.65, 0.1; 2 8 x 6 x 2.5, 0.65, 0.12. */
+TESSARO_EXPORT _MOX_CustomReverb* MOX_reverbCreate(uint32_t type, _MOX_Result* result);
+TESSARO_EXPORT void MOX_reverbDestroy(_MOX_CustomReverb* reverb);
+/* Null record -14 everywhere; setters refuse NaN and out-of-range values with -7 (type -4). */
+TESSARO_EXPORT int32_t MOX_reverbGetInitValue(const _MOX_CustomReverb* reverb, _MOX_Result* result);
+TESSARO_EXPORT void MOX_reverbGetRoomDimensions(const _MOX_CustomReverb* reverb, float* width,
+                                                float* length, float* height, _MOX_Result* result);
+/* Each at least 0. */
+TESSARO_EXPORT void MOX_reverbSetRoomDimensions(_MOX_CustomReverb* reverb, float width,
+                                                float length, float height, _MOX_Result* result);
+TESSARO_EXPORT float MOX_reverbGetReflectionCoefficient(const _MOX_CustomReverb* reverb,
+                                                        _MOX_Result* result);
+/* 0..1. */
+TESSARO_EXPORT void MOX_reverbSetReflectionCoefficient(_MOX_CustomReverb* reverb, float value,
+                                                       _MOX_Result* result);
+TESSARO_EXPORT float MOX_reverbGetIntensity(const _MOX_CustomReverb* reverb, _MOX_Result* result);
+/* 0..1. */
+TESSARO_EXPORT void MOX_reverbSetIntensity(_MOX_CustomReverb* reverb, float value,
+                                           _MOX_Result* result);
+TESSARO_EXPORT uint32_t MOX_reverbGetReflectionType(const _MOX_CustomReverb* reverb,
+                                                    _MOX_Result* result);
+/* 0 or 1, else -4; sets no change flag. */
+TESSARO_EXPORT void MOX_reverbSetReflectionType(_MOX_CustomReverb* reverb, uint32_t type,
+                                                _MOX_Result* result);
+TESSARO_EXPORT int32_t MOX_reverbGetReflectionCount(const _MOX_CustomReverb* reverb,
+                                                    _MOX_Result* result);
+/* Above 0. */
+TESSARO_EXPORT void MOX_reverbSetReflectionCount(_MOX_CustomReverb* reverb, int32_t count,
+                                                 _MOX_Result* result);
+TESSARO_EXPORT int32_t MOX_reverbGetReflectionHoaOrder(const _MOX_CustomReverb* reverb,
+                                                       _MOX_Result* result);
+/* 1..12. */
+TESSARO_EXPORT void MOX_reverbSetReflectionHoaOrder(_MOX_CustomReverb* reverb, int32_t order,
+                                                    _MOX_Result* result);
+
+/* Equalizer of a binaural mixer: null mixer or ambisonic output -2; gain NaN, slot count below 1
+ * or maximum length below 0 -7; renderer failure -1. Owned by the caller until it is installed
+ * with MOX_mixerSetEqualizer. */
+TESSARO_EXPORT MOX_Equalizer* MOX_equalizerCreate(const MOX_Mixer* mixer, int slot_count,
+                                                  int max_length, float gain, _MOX_Result* result);
+TESSARO_EXPORT void MOX_equalizerDestroy(MOX_Equalizer* equalizer);
+/* Null -15. */
+TESSARO_EXPORT bool MOX_equalizerIsEnabled(const MOX_Equalizer* equalizer, _MOX_Result* result);
+TESSARO_EXPORT void MOX_equalizerEnable(MOX_Equalizer* equalizer, bool enable, _MOX_Result* result);
+/* Adds an impulse response measured at sample_rate Hz (length samples, copied). Null equalizer
+ * -15; rate 0 or below -7; response null -8; length below 0, or too long for the equalizer's
+ * FFT, -7; no free slot or no memory -1. */
+TESSARO_EXPORT void MOX_equalizerAdd(MOX_Equalizer* equalizer, int sample_rate,
+                                     const float* response, int length, _MOX_Result* result);
+
+/* Point source at (x, y, z), not (0, 0, 0) (-7). binaural_direct renders it straight to the ears;
+ * otherwise order 0 encodes it at the mixer's order, 1..12 at that order (else -7). Null mixer
+ * -2; renderer failure -1. */
+TESSARO_EXPORT MOX_Source* MOX_sourceCreate(MOX_Mixer* mixer, bool binaural_direct, int order,
+                                            float x, float y, float z, _MOX_Result* result);
+/* Ambisonic input of (order + 1)^2 channels in format (0..3, FuMa up to order 3, else -4);
+ * order not in 1..12 -7. */
+TESSARO_EXPORT MOX_Source* MOX_sourceCreateAmbisonic(MOX_Mixer* mixer, int order,
+                                                     _MOX_Ambisonic_Format format,
+                                                     _MOX_Result* result);
+/* Unregisters it from its mixer and frees it. */
+TESSARO_EXPORT void MOX_sourceDestroy(MOX_Source* source);
+/* Null source -3 everywhere. */
+TESSARO_EXPORT bool MOX_sourceIsAmbisonic(const MOX_Source* source, _MOX_Result* result);
+/* Stream order of an ambisonic source, creation order of a point source. */
+TESSARO_EXPORT int MOX_sourceGetHoaOrder(const MOX_Source* source, _MOX_Result* result);
+TESSARO_EXPORT _MOX_Ambisonic_Format MOX_sourceGetAmbisonicFormat(const MOX_Source* source,
+                                                                  _MOX_Result* result);
+/* Input frame written before each mix: frame length floats (point source) or (order + 1)^2
+ * interleaved channels x frame length (ambisonic). Owned by the source; it may move when the
+ * mixer's frame length grows. */
+TESSARO_EXPORT float* MOX_sourceGetFrame(const MOX_Source* source, _MOX_Result* result);
+/* Ambisonic sources have no position (-3). */
+TESSARO_EXPORT void MOX_sourceGetPosition(const MOX_Source* source, float* x, float* y, float* z,
+                                          _MOX_Result* result);
+/* (0, 0, 0) -1, nothing changed. */
+TESSARO_EXPORT void MOX_sourceSetPosition(MOX_Source* source, float x, float y, float z,
+                                          _MOX_Result* result);
+TESSARO_EXPORT float MOX_sourceGetGain(const MOX_Source* source, _MOX_Result* result);
+TESSARO_EXPORT void MOX_sourceSetGain(MOX_Source* source, float gain, _MOX_Result* result);
+TESSARO_EXPORT bool MOX_sourceIsMuted(const MOX_Source* source, _MOX_Result* result);
+TESSARO_EXPORT void MOX_sourceMute(MOX_Source* source, bool mute, _MOX_Result* result);
+/* Distance law: 0 none, 1 inverse distance, 2 linear; 3 or above -4. */
+TESSARO_EXPORT int32_t MOX_sourceGetAttenuationMode(const MOX_Source* source, _MOX_Result* result);
+TESSARO_EXPORT void MOX_sourceSetAttenuationMode(MOX_Source* source, uint32_t mode,
+                                                 _MOX_Result* result);
+/* Metres, at least 0. A maximum below the minimum is kept as given but acts as the minimum. */
+TESSARO_EXPORT float MOX_sourceGetAttenuationMinDistance(const MOX_Source* source,
+                                                         _MOX_Result* result);
+TESSARO_EXPORT void MOX_sourceSetAttenuationMinDistance(MOX_Source* source, float metres,
+                                                        _MOX_Result* result);
+TESSARO_EXPORT float MOX_sourceGetAttenuationMaxDistance(const MOX_Source* source,
+                                                         _MOX_Result* result);
+TESSARO_EXPORT void MOX_sourceSetAttenuationMaxDistance(MOX_Source* source, float metres,
+                                                        _MOX_Result* result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
