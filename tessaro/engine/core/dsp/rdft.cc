@@ -215,36 +215,35 @@ RDFT_INLINE void Interleave(int nc, const float* __restrict re, const float* __r
   }
 }
 
-// From the spectrum Z of the pairs to the spectrum X of the n real samples: X[k] = E + W^k O and
-// X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and odd samples and
-// W = exp(2 pi i / n). X[0] and X[nc/2] (the DC and Nyquist terms) go to xr[0] and xi[0], which
-// is where the packed layout keeps them. Each half is written by its own forward loop, so that
-// both run in vector lanes.
+// From the spectrum Z of the pairs to the packed spectrum X of the n real samples:
+// X[k] = E + W^k O and X[nc-k] = conj(E - W^k O), with E and O the spectra of the even and odd
+// samples and W = exp(2 pi i / n). Each half is written by its own forward loop, so that both run
+// in vector lanes.
 RDFT_CLONES void SplitSpectrum(int nc, const float* __restrict zr, const float* __restrict zi,
                                const float* __restrict wr, const float* __restrict wi,
-                               float* __restrict xr, float* __restrict xi) {
+                               float* __restrict a) {
   const int half = nc / 2;
   for (int k = 1; k < half; ++k) {
     const int m = nc - k;
     const float er = 0.5f * (zr[k] + zr[m]), ei = 0.5f * (zi[k] - zi[m]);
     const float or_ = 0.5f * (zi[k] + zi[m]), oi = 0.5f * (zr[m] - zr[k]);
-    xr[k] = er + (wr[k] * or_ - wi[k] * oi);
-    xi[k] = ei + (wr[k] * oi + wi[k] * or_);
+    a[2 * k] = er + (wr[k] * or_ - wi[k] * oi);
+    a[2 * k + 1] = ei + (wr[k] * oi + wi[k] * or_);
   }
   for (int m = half + 1; m < nc; ++m) {
     const int k = nc - m;
     const float er = 0.5f * (zr[k] + zr[m]), ei = 0.5f * (zi[k] - zi[m]);
     const float or_ = 0.5f * (zi[k] + zi[m]), oi = 0.5f * (zr[m] - zr[k]);
-    xr[m] = er - (wr[k] * or_ - wi[k] * oi);
-    xi[m] = (wr[k] * oi + wi[k] * or_) - ei;
+    a[2 * m] = er - (wr[k] * or_ - wi[k] * oi);
+    a[2 * m + 1] = (wr[k] * oi + wi[k] * or_) - ei;
   }
   if (nc >= 2) {
-    xr[half] = zr[half];
-    xi[half] = zi[half];
+    a[2 * half] = zr[half];
+    a[2 * half + 1] = zi[half];
   }
   const float z0r = zr[0], z0i = zi[0];
-  xr[0] = z0r + z0i;
-  xi[0] = z0r - z0i;
+  a[0] = z0r + z0i;
+  a[1] = z0r - z0i;
 }
 
 // The inverse of SplitSpectrum up to the factor nc that the unscaled inverse FFT carries:
@@ -282,10 +281,8 @@ RDFT_CLONES void ForwardTransform(int n, float* a, const float* w, float* scratc
   float* second = scratch + SplitFloats(nc);
   Deinterleave(nc, a, first, first + ImagOffset(nc));
   float* z = ComplexStages<1>(nc, w, first, second);
-  float* x = z == first ? second : first;
   const float* wr = w + StageTwiddleFloats(nc);
-  SplitSpectrum(nc, z, z + ImagOffset(nc), wr, wr + n / 4, x, x + ImagOffset(nc));
-  Interleave(nc, x, x + ImagOffset(nc), a);
+  SplitSpectrum(nc, z, z + ImagOffset(nc), wr, wr + n / 4, a);
 }
 
 RDFT_CLONES void InverseTransform(int n, float* a, const float* w, float* scratch) {
