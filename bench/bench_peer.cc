@@ -1,0 +1,329 @@
+// The whole binaural render of one scene, ours beside libspatialaudio's, in one process and one
+// run: 64 noise sources spread over the sphere around the listener, a turned and tilted head,
+// 256-frame blocks at 44.1 kHz, the MIT KEMAR set (ours through default.hrtf, which is made from
+// the same SOFA file; the peer reads the SOFA file itself).
+//
+// The peer encodes at order 3 (its highest), rotates and decodes binaurally. Ours runs the same
+// work at orders 3, 6 and 12. Every figure carries "us_per_block"; ours also carry
+// "peer_us_per_block" (the peer's figure measured once in this process) and "of_peer", our time
+// as a fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6 within 1/4.
+//
+// Build and run:
+//   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
+//   cmake --build build --target tessaro_bench
+//   build/bench/tessaro_bench --benchmark_filter=Peer
+#include <benchmark/benchmark.h>
+#include <spatialaudio/Ambisonics.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "ambisonics/ambisonic_encoder.h"
+#include "ambisonics/ambisonic_transformer.h"
+#include "decoder/ambisonic_binaural_decoder.h"
+#include "dsp/spp.h"
+#include "hrtf/hrtf_descriptor.h"
+
+namespace {
+
+constexpr int kSources = 64;
+constexpr int kFrames = 256;
+constexpr unsigned kRate = 44100;
+constexpr int kPeerOrder = 3;
+// Blocks of distinct noise per source; the render cycles through them.
+constexpr int kNoiseBlocks = 16;
+constexpr char kPeerSofaPath[] = "/usr/share/libmysofa/MIT_KEMAR_normal_pinna.sofa";
+// Head turned 35 degrees left, tilted 14 degrees up and rolled 8 degrees.
+constexpr float kYaw = 0.61f;
+constexpr float kPitch = 0.25f;
+constexpr float kRoll = -0.14f;
+
+struct Direction {
+  float azimuth;
+  float elevation;
+  float distance;
+};
+
+// Sources on a golden-angle spiral: evenly over the sphere, 1 to 4 m away.
+std::vector<Direction> SourceDirections() {
+  std::vector<Direction> directions;
+  const double goldenAngle = M_PI * (3.0 - std::sqrt(5.0));
+  for (int s = 0; s < kSources; ++s) {
+    const double z = 1.0 - (2.0 * s + 1.0) / kSources;
+    const double azimuth = std::remainder(goldenAngle * s, 2.0 * M_PI);
+    directions.push_back({static_cast<float>(azimuth), static_cast<float>(std::asin(z)),
+                          1.0f + 3.0f * s / kSources});
+  }
+  return directions;
+}
+
+struct Noise {
+  Noise() : samples(kSources, std::vector<float>(kNoiseBlocks * kFrames)) {
+    std::mt19937 generator(2024);
+    std::uniform_real_distribution<float> uniform(-0.25f, 0.25f);
+    for (auto& source : samples) {
+      for (float& v : source) v = uniform(generator);
+    }
+  }
+  float* Block(int source, int block) {
+    return samples[source].data() + (block % kNoiseBlocks) * kFrames;
+  }
+  std::vector<std::vector<float>> samples;
+};
+
+// Microseconds per call of render(block) over at least `seconds`, after a warm-up.
+template <typename Render>
+double MeasureMicroseconds(Render render, double seconds) {
+  for (int block = 0; block < 2 * kNoiseBlocks; ++block) render(block);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  int blocks = 0;
+  double elapsed = 0.0;
+  do {
+    for (int i = 0; i < 50; ++i) render(blocks++);
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (elapsed < seconds);
+  return elapsed * 1e6 / blocks;
+}
+
+class PeerRender {
+ public:
+  bool Configure() {
+    const std::vector<Direction> directions = SourceDirections();
+    encoders_.resize(kSources);
+    for (int s = 0; s < kSources; ++s) {
+      if (!encoders_[s].Configure(kPeerOrder, true, 0)) return false;
+      PolarPoint position;
+      position.fAzimuth = directions[s].azimuth;
+      position.fElevation = directions[s].elevation;
+      position.fDistance = directions[s].distance;
+      encoders_[s].SetPosition(position);
+      encoders_[s].Refresh();
+    }
+    if (!encoded_.Configure(kPeerOrder, true, kFrames) ||
+        !field_.Configure(kPeerOrder, true, kFrames) ||
+        !rotation_.Configure(kPeerOrder, true, kFrames, 0)) {
+      return false;
+    }
+    rotation_.SetOrientation(Orientation(kYaw, kPitch, kRoll));
+    rotation_.Refresh();
+    unsigned tail = 0;
+    if (!binauralizer_.Configure(kPeerOrder, true, kRate, kFrames, tail, kPeerSofaPath)) {
+      return false;
+    }
+    left_.resize(kFrames);
+    right_.resize(kFrames);
+    return true;
+  }
+
+  void Render(int block) {
+    field_.Reset();
+    for (int s = 0; s < kSources; ++s) {
+      encoders_[s].Process(noise_.Block(s, block), kFrames, &encoded_);
+      field_ += encoded_;
+    }
+    rotation_.Process(&field_, kFrames);
+    float* ears[2] = {left_.data(), right_.data()};
+    binauralizer_.Process(&field_, ears);
+    benchmark::DoNotOptimize(left_.data());
+    benchmark::DoNotOptimize(right_.data());
+  }
+
+ private:
+  Noise noise_;
+  std::vector<CAmbisonicEncoder> encoders_;
+  CBFormat encoded_;
+  CBFormat field_;
+  CAmbisonicProcessor rotation_;
+  CAmbisonicBinauralizer binauralizer_;
+  std::vector<float> left_;
+  std::vector<float> right_;
+};
+
+// The peer's figure of this process: the one its own benchmark left (it runs first), or, when a
+// filter left that out, one measured here. Every ratio of a run divides by the same figure.
+double peerMicrosecondsPerBlock = 0.0;
+
+double PeerMicrosecondsPerBlock() {
+  if (peerMicrosecondsPerBlock > 0.0) return peerMicrosecondsPerBlock;
+  auto peer = std::make_unique<PeerRender>();
+  if (!peer->Configure()) return std::nan("");
+  peerMicrosecondsPerBlock = MeasureMicroseconds([&](int block) { peer->Render(block); }, 1.0);
+  return peerMicrosecondsPerBlock;
+}
+
+std::vector<char> ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+// Our chain built from the renderer's own stages, as the mixer strings them together for object
+// sources: encode every source (the first overwrites), rotate into a second stream, decode to
+// two ears, interleave.
+class EngineStagesRender {
+ public:
+  explicit EngineStagesRender(int order)
+      : order_(order),
+        channels_((order + 1) * (order + 1)),
+        stream_(channels_, std::vector<float>(kFrames)),
+        rotated_(channels_, std::vector<float>(kFrames)),
+        ears_(2, std::vector<float>(kFrames)),
+        interleaved_(2 * kFrames) {}
+
+  ~EngineStagesRender() {
+    AmbisonicBinauralDecoder::Destroy(decoder_);
+    AmbisonicTransformer::Destroy(transformer_);
+    AmbisonicEncoder::Destroy(encoder_);
+    hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor_);
+  }
+
+  bool Configure() {
+    image_ = ReadFile(TESSARO_DEFAULT_HRTF_PATH);
+    if (hrtf::HrtfReadOnlyDescriptor::Create(descriptor_) != 0 ||
+        descriptor_->Load(image_.data(), image_.size()) != 0) {
+      return false;
+    }
+    const AmbisonicFormat format(kRate, 340, order_, order_, AmbisonicFormat::kSidN3D);
+    if (AmbisonicEncoder::Create(encoder_, format, kFrames, false) != 0) return false;
+    for (const Direction& d : SourceDirections()) {
+      ElementarySourceDescription* description = nullptr;
+      if (encoder_->NewSource(description, d.azimuth, d.elevation, d.distance, nullptr) != 0) {
+        return false;
+      }
+      descriptions_.push_back(description);
+    }
+    if (AmbisonicTransformer::Create(transformer_, format, true) != 0) return false;
+    transformer_->SetListenerRotation(RotationMatrix(kYaw, kPitch, kRoll));
+    transformer_->ApplyRotation(false);
+    return ConfigureDecoder();
+  }
+
+  void Render(int block) {
+    for (int s = 0; s < kSources; ++s) {
+      float* input = noise_.Block(s, block);
+      if (s == 0) {
+        encoder_->EncodeIndividual(descriptions_[s], input, StreamPointers(stream_), order_, 0,
+                                   kFrames);
+      } else {
+        encoder_->EncodeIndividualAdd(descriptions_[s], input, StreamPointers(stream_), order_, 0,
+                                      kFrames);
+      }
+    }
+    transformer_->DoTransform(ConstPointers(stream_), StreamPointers(rotated_), kFrames);
+    float* ears[2] = {ears_[0].data(), ears_[1].data()};
+    decoder_->Decode(StreamPointers(rotated_), ears);
+    const float* earPointers[2] = {ears[0], ears[1]};
+    spp::InterleaveScale(earPointers, 2, 1.0f, interleaved_.data(), kFrames);
+    benchmark::DoNotOptimize(interleaved_.data());
+  }
+
+ private:
+  // The FFT size the mixer picks: the smallest power of two holding 2 L - 1, L the longest
+  // filter of the set.
+  bool ConfigureDecoder() {
+    uint32_t longest = descriptor_->LongestSpeakerLength();
+    uint32_t highestOrder = 0;
+    hrtf::HOA_FILTER_SEARCH search{};
+    while (descriptor_->FindHoaFilter(search)) {
+      longest = std::max(longest, search.length);
+      highestOrder = std::max(highestOrder, search.order);
+    }
+    int fftOrder = 8;
+    while ((1u << fftOrder) < 2 * longest - 1) ++fftOrder;
+    if (AmbisonicBinauralDecoder::Create(decoder_, fftOrder, highestOrder, kFrames, longest, 0) !=
+        0) {
+      return false;
+    }
+    decoder_->SetEncodingFormat(order_, order_);
+    const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(0xFFFFFFFFu, order_, kRate);
+    if (tag == nullptr) return false;
+    hrtf::HOA_FILTER_SEARCH filter{};
+    descriptor_->DescribeHoaFilter(tag, filter);
+    const uint32_t stride = descriptor_->HoaFilterChannelStride(tag);
+    std::vector<const float*> left(channels_, nullptr), right(channels_, nullptr);
+    for (int c = 0; c < channels_; ++c) {
+      if (filter.left != nullptr) left[c] = filter.left + c * stride;
+      if (filter.right != nullptr) right[c] = filter.right + c * stride;
+    }
+    return decoder_->UpdateHoaFilters(left.data(), right.data(), filter.length) == 0;
+  }
+
+  float** StreamPointers(std::vector<std::vector<float>>& stream) {
+    pointers_.clear();
+    for (auto& channel : stream) pointers_.push_back(channel.data());
+    return pointers_.data();
+  }
+  const float* const* ConstPointers(std::vector<std::vector<float>>& stream) {
+    constPointers_.clear();
+    for (auto& channel : stream) constPointers_.push_back(channel.data());
+    return constPointers_.data();
+  }
+
+  int order_;
+  int channels_;
+  Noise noise_;
+  std::vector<char> image_;
+  hrtf::HrtfReadOnlyDescriptor* descriptor_ = nullptr;
+  AmbisonicEncoder* encoder_ = nullptr;
+  std::vector<ElementarySourceDescription*> descriptions_;
+  AmbisonicTransformer* transformer_ = nullptr;
+  AmbisonicBinauralDecoder* decoder_ = nullptr;
+  std::vector<std::vector<float>> stream_;
+  std::vector<std::vector<float>> rotated_;
+  std::vector<std::vector<float>> ears_;
+  std::vector<float> interleaved_;
+  std::vector<float*> pointers_;
+  std::vector<const float*> constPointers_;
+};
+
+template <typename Render>
+void RunBlocks(benchmark::State& state, Render& render) {
+  int block = 0;
+  for (int i = 0; i < 2 * kNoiseBlocks; ++i) render.Render(block++);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (auto _ : state) render.Render(block++);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  state.counters["us_per_block"] = elapsed * 1e6 / static_cast<double>(state.iterations());
+}
+
+void ReportAgainstPeer(benchmark::State& state) {
+  const double peer = PeerMicrosecondsPerBlock();
+  state.counters["peer_us_per_block"] = peer;
+  state.counters["of_peer"] = state.counters["us_per_block"] / peer;
+}
+
+void BM_Peer_LibSpatialAudio_Order3(benchmark::State& state) {
+  PeerRender peer;
+  if (!peer.Configure()) {
+    state.SkipWithError("libspatialaudio could not be configured with the KEMAR SOFA file");
+    return;
+  }
+  RunBlocks(state, peer);
+  // The last run of a benchmark is the one reported, so its figure is the one kept.
+  peerMicrosecondsPerBlock = state.counters["us_per_block"];
+  state.SetLabel("libspatialaudio encoder + processor + binauralizer");
+}
+
+void BM_Peer_EngineStages(benchmark::State& state) {
+  EngineStagesRender render(static_cast<int>(state.range(0)));
+  if (!render.Configure()) {
+    state.SkipWithError("engine stages could not be configured with default.hrtf");
+    return;
+  }
+  RunBlocks(state, render);
+  ReportAgainstPeer(state);
+  state.SetLabel("encoder + transformer + decoder");
+}
+
+}  // namespace
+
+BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_EngineStages)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
