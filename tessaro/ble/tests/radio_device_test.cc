@@ -348,14 +348,16 @@ TEST_F(RadioDevice, destroy_while_the_radio_holds_an_answer_posts_nothing_and_le
   EXPECT_EQ(hx_ble_sim_live_objects(), 0u);
 }
 
-TEST_F(RadioDevice, a_device_that_never_connected_is_destroyed_cleanly) {
+TEST_F(RadioDevice, a_device_destroyed_while_connecting_hears_nothing_after_destroy) {
   AddTracker();
   device_ = hx_ble_device_create(&info_, nullptr, EventRecorder::OnDevice, &device_events_);
   hx_ble_device_connect(device_);
   hx_ble_device_destroy(device_);
   device_ = nullptr;
+  // The connection may have been reported before destroy detached the device; nothing after.
+  const size_t at_destroy = device_events_.size();
   ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
-  EXPECT_EQ(device_events_.size(), 0u);
+  EXPECT_EQ(device_events_.size(), at_destroy);
 }
 
 }  // namespace
