@@ -69,7 +69,8 @@ HrtfReadOnlyDescriptor::HrtfReadOnlyDescriptor()
       hoaRight_(nullptr),
       containers_(nullptr),
       containerCount_(0),
-      containerCapacity_(0) {
+      containerCapacity_(0),
+      lastContainerTag_(-1) {
   FillHandlerTable();
 }
 
@@ -94,6 +95,7 @@ void HrtfReadOnlyDescriptor::FreeInternalTables() {
   hx_free(containers_);
   containers_ = nullptr;
   containerCount_ = containerCapacity_ = 0;
+  lastContainerTag_ = -1;
   FreeHoaFilters();
 }
 
@@ -238,6 +240,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::LoadTag(const uint8_t* image, uint64_t lengt
   }
   result = (this->*m_HandlerTable[id - 1].Parser())(image, length, position, tag, tagIndex);
   if (result != HRTF_RESULT_OK) return result;
+  if (id == TAG_ID_CONTAINER) lastContainerTag_ = tagIndex;
   if (position != tagStart + size) return HRTF_RESULT_TAG_SIZE_MISMATCH;
   return HRTF_RESULT_OK;
 }
@@ -258,15 +261,12 @@ HRTF_RESULT HrtfReadOnlyDescriptor::CheckFill(const uint8_t* image, uint64_t len
 // the candidate. Top-level tags (container id 0) are always accepted.
 bool HrtfReadOnlyDescriptor::IsContainerIdValid(uint32_t containerId, int tagIndex) const {
   if (containerId == 0) return true;
-  for (int i = tagIndex - 1; i >= 0; --i) {
-    const HRTF_TAG* tag = tags_[i];
-    if (TagId(tag) != TAG_ID_CONTAINER) continue;
-    const uint32_t childCount = tag_fields::Read<uint32_t>(tag, tag_fields::kContainerChildCount);
-    const uint32_t ownId = tag_fields::Read<uint32_t>(tag, tag_fields::kContainerOwnId);
-    return ownId == containerId &&
-           static_cast<uint64_t>(i) + childCount >= static_cast<uint64_t>(tagIndex);
-  }
-  return false;
+  if (lastContainerTag_ < 0 || lastContainerTag_ >= tagIndex) return false;
+  const HRTF_TAG* tag = tags_[lastContainerTag_];
+  const uint32_t childCount = tag_fields::Read<uint32_t>(tag, tag_fields::kContainerChildCount);
+  const uint32_t ownId = tag_fields::Read<uint32_t>(tag, tag_fields::kContainerOwnId);
+  return ownId == containerId &&
+         static_cast<uint64_t>(lastContainerTag_) + childCount >= static_cast<uint64_t>(tagIndex);
 }
 
 HRTF_RESULT HrtfReadOnlyDescriptor::AddTagReference(const HRTF_TAG* tag) {

@@ -253,6 +253,8 @@ class HrtfReadOnlyDescriptor {
   ContainerEntry* containers_;
   int containerCount_;
   int containerCapacity_;
+  // Position of the last container tag loaded so far, or -1; keeps membership checks O(1).
+  int lastContainerTag_;
 };
 
 // Absolute value.

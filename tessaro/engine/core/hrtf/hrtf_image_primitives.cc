@@ -80,14 +80,8 @@ uint32_t HrtfReadOnlyDescriptor::CalculateChecksum(const void* data, uint64_t fr
   if (to < from + 4) return folded;
   const uint64_t words = (to - from) / 4;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  uint64_t i = 0;
-  // Eight independent lanes keep the one pass over a large image fast.
-  uint32_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (; i + 8 <= words; i += 8) {
-    for (int lane = 0; lane < 8; ++lane) lanes[lane] ^= ReadAt<uint32_t>(bytes, (i + lane) * 4);
-  }
-  for (; i < words; ++i) folded ^= ReadAt<uint32_t>(bytes, i * 4);
-  for (uint32_t lane : lanes) folded ^= lane;
+  // A plain loop of unaligned loads, which the compiler turns into wide vector XORs.
+  for (uint64_t i = 0; i < words; ++i) folded ^= ReadAt<uint32_t>(bytes, i * 4);
   return folded;
 }
 
