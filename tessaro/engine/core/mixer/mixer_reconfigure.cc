@@ -1,0 +1,333 @@
+// The Mixer's setters that rebuild state: frame length, HOA order and HRTF set. Each builds
+// everything new first and gives up the old state only once nothing can fail any more, so that a
+// refused or failed call leaves a Mixer that renders exactly as before.
+#include <cstdint>
+#include <utility>
+
+#include "ambisonics/ambisonic_encoder.h"
+#include "ambisonics/ambisonic_transformer.h"
+#include "decoder/ambisonic_binaural_decoder.h"
+#include "dsp/equalizer.h"
+#include "hrtf/hrtf_descriptor_indexer.h"
+#include "hx_memory.h"
+#include "mixer/hrtf_scan.h"
+#include "mixer/mixer.h"
+#include "mixer/source.h"
+#include "reverb/reverberation.h"
+
+namespace {
+
+constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
+
+float** AllocateChannels(int channels, int capacity) {
+  float** table = static_cast<float**>(hx_malloc(sizeof(float*) * channels));
+  float* block = static_cast<float*>(
+      hx_malloc(sizeof(float) * static_cast<size_t>(channels) * static_cast<size_t>(capacity)));
+  if (!table || !block) {
+    hx_free(table);
+    hx_free(block);
+    return nullptr;
+  }
+  hx_memset(block, 0, sizeof(float) * static_cast<size_t>(channels) * capacity);
+  for (int c = 0; c < channels; ++c) table[c] = block + static_cast<size_t>(c) * capacity;
+  return table;
+}
+
+void FreeChannels(float**& table) {
+  if (table) hx_free(table[0]);
+  hx_free(table);
+  table = nullptr;
+}
+
+float* AllocateZeroed(size_t count) {
+  float* block = static_cast<float*>(hx_malloc(sizeof(float) * count));
+  if (block) hx_memset(block, 0, sizeof(float) * count);
+  return block;
+}
+
+// Temporary per-source pointer table of a setter.
+template <typename T>
+T** AllocatePointerTable(int count) {
+  const int size = count > 0 ? count : 1;
+  T** table = static_cast<T**>(hx_malloc(sizeof(T*) * size));
+  if (table) hx_memset(table, 0, sizeof(T*) * size);
+  return table;
+}
+
+}  // namespace
+
+int Mixer::AllocateBuffers(StreamBuffers& buffers, int channels, int capacity) const {
+  const size_t frames = static_cast<size_t>(capacity);
+  buffers.encoded = AllocateChannels(channels, capacity);
+  buffers.transformed = AllocateChannels(channels, capacity);
+  buffers.output = AllocateZeroed(frames * (IsBinaural() ? 2 : channels));
+  bool complete = buffers.encoded && buffers.transformed && buffers.output;
+  if (IsBinaural()) {
+    buffers.left = AllocateZeroed(frames);
+    buffers.right = AllocateZeroed(frames);
+    complete = complete && buffers.left && buffers.right;
+  }
+  if (complete) return 0;
+  FreeBuffers(buffers);
+  return 1;
+}
+
+void Mixer::FreeBuffers(StreamBuffers& buffers) const {
+  FreeChannels(buffers.encoded);
+  FreeChannels(buffers.transformed);
+  hx_free(buffers.left);
+  hx_free(buffers.right);
+  hx_free(buffers.output);
+  buffers = StreamBuffers();
+}
+
+void Mixer::TakeBuffers(StreamBuffers& buffers) {
+  StreamBuffers old{encoded_, transformed_, left_, right_, output_buffer_};
+  encoded_ = buffers.encoded;
+  transformed_ = buffers.transformed;
+  left_ = buffers.left;
+  right_ = buffers.right;
+  output_buffer_ = buffers.output;
+  buffers = StreamBuffers();
+  FreeBuffers(old);
+}
+
+int Mixer::ResizeDelayLines(int length) {
+  if (length == delayLineLength_) return 0;
+  float** lines = AllocatePointerTable<float>(sourceCount_);
+  if (!lines) return 1;
+  int result = 0;
+  for (int i = 0; i < sourceCount_ && result == 0; ++i) {
+    if (sources_[i]->IsAmbisonic()) continue;
+    lines[i] = sources_[i]->PrepareDelayLine(length);
+    if (!lines[i]) result = 1;
+  }
+  for (int i = 0; i < sourceCount_; ++i) {
+    if (result == 0 && !sources_[i]->IsAmbisonic()) {
+      sources_[i]->CommitDelayLine(lines[i], length);
+    } else {
+      hx_free(lines[i]);
+    }
+  }
+  hx_free(lines);
+  if (result == 0) delayLineLength_ = length;
+  return result;
+}
+
+int Mixer::SetFrameLength(int frameLength) {
+  if (frameLength == frameLength_) return 0;
+  const int oldLength = frameLength_;
+  const bool grow = frameLength > bufferCapacity_;
+  const int capacity = grow ? frameLength : bufferCapacity_;
+  const int lineLength = ReachToDelayLineLength(delayReach_, capacity);
+
+  StreamBuffers buffers;
+  if (grow && AllocateBuffers(buffers, channelCount_, capacity) != 0) return 1;
+  float** frames = AllocatePointerTable<float>(sourceCount_);
+  float** lines = AllocatePointerTable<float>(sourceCount_);
+  int result = frames && lines ? 0 : 1;
+  for (int i = 0; i < sourceCount_ && result == 0; ++i) {
+    bool failed = false;
+    frames[i] = sources_[i]->PrepareFrame(frameLength, failed);
+    if (failed) result = 1;
+    if (result == 0 && lineLength != delayLineLength_ && !sources_[i]->IsAmbisonic()) {
+      lines[i] = sources_[i]->PrepareDelayLine(lineLength);
+      if (!lines[i]) result = 1;
+    }
+  }
+
+  // Components, each undone with the old length when a later one fails.
+  int done = 0;
+  for (int step = 0; step < 4 && result == 0; ++step, ++done) {
+    switch (step) {
+      case 0:
+        result = encoder_->SetFrameLength(frameLength);
+        break;
+      case 1:
+        result = equalizer_ ? equalizer_->SetFrameLength(frameLength) : 0;
+        break;
+      case 2:
+        result = reverb_->SetFrameLength(frameLength);
+        break;
+      case 3:
+        result = decoder_ ? decoder_->SetFrameLength(frameLength) : 0;
+        break;
+    }
+  }
+  if (result != 0) {
+    for (int step = 0; step < done; ++step) {
+      if (step == 0) encoder_->SetFrameLength(oldLength);
+      if (step == 1 && equalizer_) equalizer_->SetFrameLength(oldLength);
+      if (step == 2) reverb_->SetFrameLength(oldLength);
+      if (step == 3 && decoder_) decoder_->SetFrameLength(oldLength);
+    }
+  }
+
+  for (int i = 0; i < sourceCount_ && frames && lines; ++i) {
+    if (result == 0) {
+      if (frames[i]) sources_[i]->CommitFrame(frames[i], frameLength);
+      if (lines[i]) sources_[i]->CommitDelayLine(lines[i], lineLength);
+    } else {
+      hx_free(frames[i]);
+      hx_free(lines[i]);
+    }
+  }
+  hx_free(frames);
+  hx_free(lines);
+  if (result != 0) {
+    FreeBuffers(buffers);
+    return result;
+  }
+  if (grow) TakeBuffers(buffers);
+  bufferCapacity_ = capacity;
+  delayLineLength_ = lineLength;
+  frameLength_ = frameLength;
+  return 0;
+}
+
+int Mixer::SetHOAOrder(int order) {
+  const int oldOrder = GetHOAOrder();
+  if (order == oldOrder) return 0;
+  if (!AmbisonicFormat::IsValidOrder(order)) return 2;
+  if (!IsBinaural() && outputFormat_ == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return 2;
+  bool found = false;
+  if (IsBinaural() && SelectHoaFilter(indexer_, order, samplingRate_, found) != 0) return 2;
+
+  AmbisonicFormat internal(internalFormat_);
+  internal.SetOrder(order, order);
+  AmbisonicFormat output(outputFormatSpec_);
+  output.SetOrder(order, order);
+  const int channels = internal.GetChannelCount();
+
+  StreamBuffers buffers;
+  AmbisonicEncoder* encoder = nullptr;
+  AmbisonicTransformer* transformer = nullptr;
+  ElementarySourceDescription** descriptions =
+      AllocatePointerTable<ElementarySourceDescription>(sourceCount_);
+  int result = descriptions ? AllocateBuffers(buffers, channels, bufferCapacity_) : 1;
+  if (result == 0) {
+    result = AmbisonicEncoder::Create(encoder, internal, frameLength_, IsAttenuating());
+  }
+  if (result == 0) {
+    encoder->SetDistanceMin(encoder_->GetDistanceMin());
+    result = AmbisonicTransformer::Create(transformer, internal, true);
+  }
+  for (int i = 0; i < sourceCount_ && result == 0; ++i) {
+    Source* source = sources_[i];
+    if (!source->IsObject()) continue;
+    result = encoder->NewSource(descriptions[i], source->Azimuth(), source->Elevation(),
+                                source->Distance(), &source->GetAttenuation());
+  }
+  if (result == 0 && IsBinaural()) {
+    decoder_->SetEncodingFormat(order, order);
+    result = LoadHoaFilters(indexer_, found);
+    if (result != 0) {
+      decoder_->SetEncodingFormat(oldOrder, oldOrder);
+      SelectAndLoadFilters();
+    }
+  }
+  if (result != 0) {
+    FreeBuffers(buffers);
+    AmbisonicEncoder::Destroy(encoder);
+    AmbisonicTransformer::Destroy(transformer);
+    hx_free(descriptions);
+    return result;
+  }
+
+  // Nothing can fail from here on but re-adding reflections, which leaves a working Mixer.
+  for (int i = 0; i < sourceCount_; ++i) {
+    RemoveEarlyReflections(sources_[i]);
+    sources_[i]->ClearPrimarySource();
+  }
+  AmbisonicEncoder::Destroy(encoder_);
+  encoder_ = encoder;
+  AmbisonicTransformer::Destroy(transformer_);
+  transformer_ = transformer;
+  transformer_->SetListenerRotation(listenerRotation_);
+  transformer_->ApplyRotation(false);
+  internalFormat_ = internal;
+  outputFormatSpec_ = output;
+  channelCount_ = channels;
+  TakeBuffers(buffers);
+  if (IsBinaural()) decoder_->ResetBuffersDirectAdd();
+  for (int i = 0; i < sourceCount_; ++i) sources_[i]->RestorePrimarySource(descriptions[i]);
+  hx_free(descriptions);
+  for (int i = 0; i < sourceCount_; ++i) {
+    result = AddEarlyReflections(sources_[i]);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
+  if (!IsBinaural()) return 0;
+  if (!set) return 2;
+  int maxOrder = 0;
+  unsigned int maxLength = 0;
+  LOCAL_computeMaxOrderAndLength(set, GetHOAOrder(), maxOrder, maxLength);
+  const bool rebuild =
+      static_cast<unsigned int>(maxOrder) > static_cast<unsigned int>(hrtfMaxOrder_) ||
+      maxLength > hrtfMaxLength_;
+  int fftOrder = fftOrder_;
+  if (rebuild && CalculateEffectiveOrder(maxLength, extraLength_, fftOrder) != 0) return 2;
+  // An equalizer's transfer functions are made for one FFT size.
+  if (equalizer_ && equalizer_->GetFftOrder() != fftOrder) return 2;
+
+  hrtf::HrtfDescriptorIndexer* indexer = nullptr;
+  if (hrtf::HrtfDescriptorIndexer::Create(indexer, set) != 0) {
+    hrtf::HrtfDescriptorIndexer::Destroy(indexer);
+    return 1;
+  }
+  bool found = false;
+  int result = SelectHoaFilter(indexer, GetHOAOrder(), samplingRate_, found);
+  if (result == 0 && !found && !AllSourcesBinauralDirect()) result = 2;
+  if (result == 0) {
+    const int direct = indexer->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f,
+                                                            0.0f, samplingRate_);
+    if (direct != 0 && !(direct == 2 && binauralDirectSourceCount_ == 0)) result = 2;
+  }
+
+  const bool hadHoaFilters = hasHoaFilters_;
+  AmbisonicBinauralDecoder* decoder = nullptr;
+  if (result == 0 && rebuild) {
+    result = AmbisonicBinauralDecoder::Create(decoder, fftOrder, maxOrder, frameLength_,
+                                              static_cast<int>(maxLength), extraLength_);
+    if (result == 0) {
+      decoder->SetEncodingFormat(GetHOAOrder(), GetHOAOrder());
+      decoder->Enable3D(decoder_->Is3DEnabled());
+      result = decoder->SetEqualizer(equalizer_);
+    }
+    for (int i = 0; i < binauralDirectSourceCount_ && result == 0; ++i) {
+      result = decoder->AddBinauralDirectSource();
+    }
+  }
+  if (result == 0) {
+    AmbisonicBinauralDecoder* target = rebuild ? decoder : decoder_;
+    std::swap(decoder_, target);
+    result = LoadHoaFilters(indexer, found);
+    std::swap(decoder_, target);
+    // The kept decoder goes back to the old set's filters.
+    if (result != 0 && !rebuild) SelectAndLoadFilters();
+  }
+  if (result != 0) {
+    AmbisonicBinauralDecoder::Destroy(decoder);
+    hrtf::HrtfDescriptorIndexer::Destroy(indexer);
+    if (rebuild) hasHoaFilters_ = hadHoaFilters;
+    return result;
+  }
+
+  if (rebuild) {
+    AmbisonicBinauralDecoder::Destroy(decoder_);
+    decoder_ = decoder;
+    hrtfMaxOrder_ = maxOrder;
+    hrtfMaxLength_ = maxLength;
+    fftOrder_ = fftOrder;
+  }
+  hrtf::HrtfDescriptorIndexer::Destroy(indexer_);
+  indexer_ = indexer;
+  set_ = set;
+  hasHoaFilters_ = found;
+  decoder_->ResetBuffersDirectAdd();
+  ForgetBinauralDirectChoices();
+  return 0;
+}
