@@ -105,6 +105,8 @@ class HrtfReadOnlyDescriptor {
   // it is not 0, else the length.
   uint32_t HoaFilterChannelStride(const HRTF_TAG* tag) const;
 
+  // Entry `index` (tag id - 1, 0 to 7) of the process-wide handler table.
+  virtual const HrtfReadOnlyTagHandler& HandlerTable(int index) const;
   // Before version 3 only the left block exists; from version 3 a zero offset gives null.
   virtual void GetHoaFilterPointer(const HRTF_TAG* tag, const float*& left,
                                    const float*& right) const;
@@ -112,9 +114,6 @@ class HrtfReadOnlyDescriptor {
                                                 const float*& right, uint32_t& length) const;
   virtual void GetBinauralDirectSpeakerPointers(const HRTF_TAG* tag, const float*& left,
                                                 const float*& right) const;
-  // Entry `index` (tag id - 1, 0 to 7) of the process-wide handler table.
-  virtual const HrtfReadOnlyTagHandler& HandlerTable(int index) const;
-
   int TagCount() const { return tagCount_; }
   const HRTF_TAG* Tag(int index) const { return tags_[index]; }
   uint32_t HighestHoaOrder() const { return highestOrder_; }
