@@ -44,10 +44,11 @@ main_job() {
 all_tests() {
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCH=ON
   run_tests build/release
-  configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=address
+  local prebuilt=-DTESSARO_DEFAULT_HRTF_PREBUILT=$root/build/release/hrtf/default.hrtf
+  configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=address "$prebuilt"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_tests build/asan -LE slow
-  configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=thread
+  configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=thread "$prebuilt"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan -L threaded
   if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
 }
