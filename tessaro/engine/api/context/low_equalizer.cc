@@ -1,0 +1,51 @@
+#include "dsp/equalizer.h"
+#include "dsp/fft_filter.h"
+#include "low_result.h"
+#include "mixer/mixer.h"
+
+extern "C" {
+
+MOX_Equalizer* MOX_equalizerCreate(const MOX_Mixer* mixer, int slot_count, int max_length,
+                                   float gain, _MOX_Result* result) {
+  if (mixer == nullptr || !mixer->IsBinaural()) {
+    return Fail<MOX_Equalizer*>(result, MOX_ERROR_MIXER, nullptr);
+  }
+  if (std::isnan(gain) || slot_count < 1 || max_length < 0) {
+    return Fail<MOX_Equalizer*>(result, MOX_ERROR_RANGE, nullptr);
+  }
+  Equalizer* equalizer = nullptr;
+  if (Equalizer::Create(equalizer, mixer->FftOrder(), gain, slot_count, mixer->FrameLength(),
+                        max_length) != 0 ||
+      equalizer == nullptr) {
+    return Fail<MOX_Equalizer*>(result, MOX_ERROR_RENDERER, nullptr);
+  }
+  return Succeed(result, equalizer);
+}
+
+void MOX_equalizerDestroy(MOX_Equalizer* equalizer) { Equalizer::Destroy(equalizer); }
+
+bool MOX_equalizerIsEnabled(const MOX_Equalizer* equalizer, _MOX_Result* result) {
+  if (equalizer == nullptr) return Fail(result, MOX_ERROR_EQUALIZER, false);
+  return Succeed(result, equalizer->IsEnabled());
+}
+
+void MOX_equalizerEnable(MOX_Equalizer* equalizer, bool enable, _MOX_Result* result) {
+  if (equalizer == nullptr) return Report(result, MOX_ERROR_EQUALIZER);
+  equalizer->Enable(enable);
+  Report(result, MOX_OK);
+}
+
+void MOX_equalizerAdd(MOX_Equalizer* equalizer, int sample_rate, const float* response, int length,
+                      _MOX_Result* result) {
+  if (equalizer == nullptr) return Report(result, MOX_ERROR_EQUALIZER);
+  if (sample_rate <= 0) return Report(result, MOX_ERROR_RANGE);
+  if (response == nullptr) return Report(result, MOX_ERROR_NULL_POINTER);
+  if (length < 0 || !FftFilter::IsFftAndCountCompatible(equalizer->GetFftOrder(), length)) {
+    return Report(result, MOX_ERROR_RANGE);
+  }
+  int slot = -1;
+  const int code = equalizer->AddIR(static_cast<float>(sample_rate), response, length, slot);
+  Report(result, code == 0 ? MOX_OK : MOX_ERROR_RENDERER);
+}
+
+}  // extern "C"

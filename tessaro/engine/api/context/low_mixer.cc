@@ -1,0 +1,187 @@
+#include "ambisonics/ambisonic_tables.h"
+#include "ambisonics/sh_rotation.h"
+#include "decoder/ambisonic_binaural_decoder.h"
+#include "low_result.h"
+#include "mixer/mixer.h"
+
+namespace {
+
+_MOX_Result CreationCheck(int order, const MOX_Hrtf* hrtf, int sample_rate, _MOX_Output output,
+                          int format, int frame_length, int extra_length) {
+  if (!IsValidOrder(order)) return MOX_ERROR_RANGE;
+  if (hrtf == nullptr && output != MOX_OUTPUT_AMBISONIC) return MOX_ERROR_HRTF;
+  if (!IsValidSampleRate(static_cast<float>(sample_rate))) return MOX_ERROR_RANGE;
+  if (output != MOX_OUTPUT_BINAURAL && output != MOX_OUTPUT_AMBISONIC) return MOX_ERROR_ENUM;
+  if (output == MOX_OUTPUT_BINAURAL && format != MOX_AMBISONIC_FORMAT_NONE) return MOX_ERROR_ENUM;
+  if (output == MOX_OUTPUT_AMBISONIC &&
+      (format < MOX_AMBISONIC_FORMAT_ACN_N3D || format > MOX_AMBISONIC_FORMAT_FUMA ||
+       (format == MOX_AMBISONIC_FORMAT_FUMA && order > 3))) {
+    return MOX_ERROR_ENUM;
+  }
+  if (!Mixer::IsValidFrameLength(frame_length) || extra_length < 0) return MOX_ERROR_RANGE;
+  return MOX_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+MOX_Mixer* MOX_mixerCreate(int order, const MOX_Hrtf* hrtf, int sample_rate, bool attenuation,
+                           _MOX_Output output, _MOX_Ambisonic_Format format, int frame_length,
+                           int extra_length, _MOX_Result* result) {
+  const _MOX_Result check =
+      CreationCheck(order, hrtf, sample_rate, output, format, frame_length, extra_length);
+  if (check != MOX_OK) return Fail<MOX_Mixer*>(result, check, nullptr);
+  InitEncode();
+  InitIvanicSHRotate();
+  Mixer* mixer = nullptr;
+  if (Mixer::Create(mixer, order, hrtf, static_cast<float>(sample_rate), format, attenuation,
+                    output, frame_length, extra_length) != 0 ||
+      mixer == nullptr) {
+    return Fail<MOX_Mixer*>(result, MOX_ERROR_RENDERER, nullptr);
+  }
+  return Succeed(result, mixer);
+}
+
+void MOX_mixerDestroy(MOX_Mixer* mixer) { Mixer::Destroy(mixer); }
+
+_MOX_Ambisonic_Format MOX_mixerGetAmbisonicFormat(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, MOX_AMBISONIC_FORMAT_NONE);
+  return Succeed(result, mixer->OutputFormat());
+}
+
+_MOX_Output MOX_mixerGetOutputType(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, MOX_OUTPUT_BINAURAL);
+  return Succeed(result, mixer->Output());
+}
+
+int MOX_mixerGetDelay(const MOX_Mixer* mixer, _MOX_Result* result) {
+  // An ambisonic mixer has no binaural decoder and so no latency to report.
+  if (mixer == nullptr || mixer->Decoder() == nullptr) return Fail(result, MOX_ERROR_MIXER, 0);
+  return Succeed(result, mixer->Decoder()->TotalLatency());
+}
+
+const MOX_Hrtf* MOX_mixerGetHrtf(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail<const MOX_Hrtf*>(result, MOX_ERROR_MIXER, nullptr);
+  return Succeed(result, mixer->Head());
+}
+
+bool MOX_mixerIs3DEnabled(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, false);
+  return Succeed(result, mixer->Is3DEnabled());
+}
+
+_MOX_CustomReverb* MOX_mixerGetReverb(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail<_MOX_CustomReverb*>(result, MOX_ERROR_MIXER, nullptr);
+  // The record belongs to the caller, who handed it over without const.
+  return Succeed(result, const_cast<_MOX_CustomReverb*>(mixer->GetReverb()));
+}
+
+MOX_Equalizer* MOX_mixerGetEqualizer(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail<MOX_Equalizer*>(result, MOX_ERROR_MIXER, nullptr);
+  return Succeed(result, mixer->GetEqualizer());
+}
+
+int MOX_mixerGetSampleRate(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, 0);
+  return Succeed(result, static_cast<int>(mixer->GetSamplingRate()));
+}
+
+bool MOX_mixerIsAttenuating(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, false);
+  return Succeed(result, mixer->IsAttenuating());
+}
+
+int MOX_mixerGetFrameLength(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, 0);
+  return Succeed(result, mixer->FrameLength());
+}
+
+float MOX_mixerGetOutputGain(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, kFailedFloat);
+  return Succeed(result, mixer->OutputGain());
+}
+
+float* MOX_mixerGetOutputFrame(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail<float*>(result, MOX_ERROR_MIXER, nullptr);
+  return Succeed(result, mixer->GetOutputBuffer());
+}
+
+int MOX_mixerGetHoaOrder(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, -1);
+  return Succeed(result, mixer->GetHOAOrder());
+}
+
+bool MOX_mixerIsMuted(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, false);
+  return Succeed(result, mixer->IsMuted());
+}
+
+bool MOX_mixerIsLimitorEnabled(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Fail(result, MOX_ERROR_MIXER, false);
+  return Succeed(result, mixer->IsLimitorEnabled());
+}
+
+void MOX_mixerGetListenerPosition(const MOX_Mixer* mixer, float* x, float* y, float* z,
+                                  _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  if (x == nullptr || y == nullptr || z == nullptr) return Report(result, MOX_ERROR_NULL_POINTER);
+  mixer->GetListenerPosition(x, y, z);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerGetQuaternion(const MOX_Mixer* mixer, float* x, float* y, float* z, float* w,
+                            _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  if (x == nullptr || y == nullptr || z == nullptr || w == nullptr) {
+    return Report(result, MOX_ERROR_NULL_POINTER);
+  }
+  mixer->GetQuaternion(x, y, z, w);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerGetEulerAngles(const MOX_Mixer* mixer, float* a, float* b, float* c,
+                             _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  if (a == nullptr || b == nullptr || c == nullptr) return Report(result, MOX_ERROR_NULL_POINTER);
+  mixer->GetEulerAngles(a, b, c);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerEnable3D(MOX_Mixer* mixer, bool enable, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->Enable3D(enable);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerSetAttenuation(MOX_Mixer* mixer, bool enable, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->EnableAttenuation(enable);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerMute(MOX_Mixer* mixer, bool mute, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->Mute(mute);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerEnableLimitor(MOX_Mixer* mixer, bool enable, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->EnableLimitor(enable);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerSetEulerAngles(MOX_Mixer* mixer, float a, float b, float c, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->SetEulerAngles(a, b, c);
+  Report(result, MOX_OK);
+}
+
+void MOX_mixerMix(MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  mixer->Mix();
+  Report(result, MOX_OK);
+}
+
+}  // extern "C"
