@@ -24,6 +24,7 @@ class HrtfImageBuilder {
   int AddGlobalHoaFilterInfo(uint32_t format = 0, float normalizedEnergy = 1.0f);
   // `left` and `right` hold (order + 1)^2 channel filters of `stride` floats each (stride = length
   // unless a version 1 legacy length is given); an empty vector writes offset 0 (no block).
+  // Images before version 3 have no right-ear offset, so `right` is ignored there.
   int AddHoaFilter(uint32_t containerId, uint32_t order, float rate, uint32_t length,
                    const std::vector<float>& left, const std::vector<float>& right,
                    uint32_t legacyLength = 0);

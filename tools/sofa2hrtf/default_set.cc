@@ -184,6 +184,7 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
                      " Hz, scaled with the rate, raised-cosine fade-out"},
       {"resampler", "libsoxr, very high quality, linear phase"},
       {"generator", "sofa2hrtf"}};
+  if (!options.attribution.empty()) metadata.emplace_back("attribution", options.attribution);
   for (const auto& attribute : set.attributes) {
     metadata.emplace_back("sofa." + attribute.first, attribute.second);
   }

@@ -24,7 +24,8 @@ struct DefaultSetOptions {
   // weight blurs the fit everywhere; which balance is best differs from order to order.
   std::vector<double> regularisations{1e-2, 3e-2, 1e-1};
   bool magnitudeLeastSquares = true;
-  std::string sourceName;  // named in the metadata
+  std::string sourceName;   // named in the metadata
+  std::string attribution;  // stored in the metadata when not empty
 };
 
 struct RateReport {

@@ -1,5 +1,6 @@
-// sofa2hrtf <input.sofa> <output.hrtf>: converts a measured SOFA set into a .hrtf set and prints
-// what the conversion kept.
+// sofa2hrtf <input.sofa> <output.hrtf> [attribution]: converts a measured SOFA set into a .hrtf
+// set and prints what the conversion kept. The attribution, when given, is stored in the set's
+// metadata: the terms of some measured sets ask for their authors to be cited.
 #include <cstdio>
 #include <string>
 
@@ -8,8 +9,8 @@
 #include "sofa_reader.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <input.sofa> <output.hrtf>\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s <input.sofa> <output.hrtf> [attribution]\n", argv[0]);
     return 2;
   }
   const std::string input = argv[1];
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   sofa2hrtf::DefaultSetOptions options;
   const size_t slash = input.find_last_of('/');
   options.sourceName = input.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (argc == 4) options.attribution = argv[3];
   sofa2hrtf::DefaultSetReport report;
   const std::vector<uint8_t> image = sofa2hrtf::BuildDefaultSet(set, options, report);
 

@@ -86,16 +86,18 @@ TEST_F(DefaultSet, HoldsOneContainerWithItsDistanceAndGlobalInfo) {
   EXPECT_TRUE(descriptor_->ContainerHasTagId(1, 8));
   EXPECT_EQ(descriptor_->GetContainerMaxHoaOrder(1), 12u);
 
-  std::string source, filters;
+  std::string source, filters, attribution;
   hrtf::METADATA_SEARCH metadata{};
   while (descriptor_->FindMetadata(metadata)) {
     const std::string key(metadata.key, metadata.keyLength);
     const std::string value(metadata.value, metadata.valueLength);
     if (key == "source") source = value;
     if (key == "filters") filters = value;
+    if (key == "attribution") attribution = value;
   }
   EXPECT_EQ(source, "MIT_KEMAR_normal_pinna.sofa");
   EXPECT_NE(filters.find("least-squares"), std::string::npos);
+  EXPECT_NE(attribution.find("Gardner"), std::string::npos);
 }
 
 TEST_F(DefaultSet, HasLeftEarFiltersOfEveryOrderAtEveryRate) {
