@@ -1,14 +1,32 @@
 #include "ambisonics/elementary_source_description.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+
+#include "ambisonics/steady_gain_kernels.h"
 
 namespace {
 
 void Silence(float* const* channels, int count, int offset, int frames) {
   for (int c = 0; c < count; ++c) {
     for (int i = 0; i < frames; ++i) channels[c][offset + i] = 0.0f;
+  }
+}
+
+// Gains of the first `count` channels taken in slices, so that any channel count fits the stack.
+constexpr int kGainSlice = 64;
+
+// With no fade pending the fader applies each channel's held gain over the whole call; the
+// steady kernel does the same multiply-adds in wider lanes.
+void SpreadSteadyGains(const MultiChannelTimedFader& fader, const float* input,
+                       float* const* channels, int count, int offset, int frames, bool add) {
+  float gains[kGainSlice];
+  for (int first = 0; first < count; first += kGainSlice) {
+    const int slice = std::min(kGainSlice, count - first);
+    for (int c = 0; c < slice; ++c) gains[c] = fader.GainAt(first + c);
+    steady_gains::Spread(input, gains, channels + first, slice, offset, frames, add);
   }
 }
 
@@ -94,12 +112,24 @@ void ElementarySourceDescription::Mul(const float* input, float* const* channels
     Silence(channels, count, offset, frames);
     return;
   }
-  gains_->Mul(input, channels, count, offset, frames);
+  if (gains_->IsPending() || frames <= 0) {
+    gains_->Mul(input, channels, count, offset, frames);
+    return;
+  }
+  count = std::max(0, std::min(count, channelCount_));
+  SpreadSteadyGains(*gains_, input, channels, count, offset, frames, false);
+  Silence(channels + count, channelCount_ - count, offset, frames);
 }
 
 void ElementarySourceDescription::MulAdd(const float* input, float* const* channels, int count,
                                          int offset, int frames) {
-  if (gains_ != nullptr) gains_->MulAdd(input, channels, count, offset, frames);
+  if (gains_ == nullptr) return;
+  if (gains_->IsPending() || frames <= 0) {
+    gains_->MulAdd(input, channels, count, offset, frames);
+    return;
+  }
+  count = std::max(0, std::min(count, channelCount_));
+  SpreadSteadyGains(*gains_, input, channels, count, offset, frames, true);
 }
 
 bool ElementarySourceDescription::IsInitialized() const {

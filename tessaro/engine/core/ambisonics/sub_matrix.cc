@@ -4,12 +4,13 @@
 #include <cmath>
 #include <new>
 
+#include "ambisonics/steady_gain_kernels.h"
 #include "hx_memory.h"
 
 namespace {
 
 // Largest block: order 12.
-constexpr int kMaxBlockSize = 25;
+constexpr int kMaxBlockSize = steady_gains::kMaxBlockSize;
 
 }  // namespace
 
@@ -73,7 +74,24 @@ void SubMatrix3D::SetMatrixCoeff(const float* block, const int* indexTable, bool
   }
 }
 
+bool SubMatrix3D::IsFading() const {
+  for (int i = 0; i < size_; ++i) {
+    if (rows_[i]->IsPending()) return true;
+  }
+  return false;
+}
+
 void SubMatrix3D::Process(const float* const* inputs, float* const* outputs, int frames, bool add) {
+  if (frames <= 0) return;
+  if (!IsFading()) {
+    // Held gains: the whole block in one pass, each output summed in registers.
+    float gains[kMaxBlockSize * kMaxBlockSize];
+    for (int i = 0; i < size_; ++i) {
+      for (int j = 0; j < size_; ++j) gains[i * size_ + j] = rows_[i]->GainAt(j);
+    }
+    steady_gains::Block(gains, size_, inputs, outputs, 0, frames, add);
+    return;
+  }
   for (int offset = 0; offset < frames; offset += kChunkLength) {
     const int chunk = std::min(kChunkLength, frames - offset);
     for (int i = 0; i < size_; ++i) {

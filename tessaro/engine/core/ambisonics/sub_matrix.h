@@ -43,6 +43,8 @@ class SubMatrix3D {
   void MulAdd(const float* const* inputs, float* const* outputs, int frames);
 
  private:
+  // A faded change of the block is still being applied.
+  bool IsFading() const;
   void Process(const float* const* inputs, float* const* outputs, int frames, bool add);
 
   int rampLength_ = 0;

@@ -1,0 +1,102 @@
+#include "ambisonics/steady_gain_kernels.h"
+
+#include <algorithm>
+
+namespace steady_gains {
+namespace {
+
+#define STEADY_GAINS_INLINE inline __attribute__((always_inline))
+// One copy for AVX2 machines and one for the x86-64 baseline, picked when the library loads.
+#define STEADY_GAINS_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+
+// Eight floats: one AVX register in the wide copy, two SSE registers in the baseline. Multiply and
+// add stay separate operations, so every sum is rounded exactly as the faders' loops round it.
+typedef float Lanes __attribute__((vector_size(32), aligned(4)));
+constexpr int kLanes = 8;
+
+STEADY_GAINS_INLINE const Lanes& At(const float* p) { return *reinterpret_cast<const Lanes*>(p); }
+STEADY_GAINS_INLINE Lanes& At(float* p) { return *reinterpret_cast<Lanes*>(p); }
+
+void Fill(float* out, int frames, float value) {
+  for (int i = 0; i < frames; ++i) out[i] = value;
+}
+
+// One output row: each span of kGroups x 8 samples is summed in registers over every term and
+// stored once. Returns the first sample it left for a narrower pass.
+template <int kGroups>
+STEADY_GAINS_INLINE int SumRow(const float* const* columns, const float* weights, int terms,
+                               float* out, int start, int frames, bool add) {
+  constexpr int kSpan = kGroups * kLanes;
+  int i = start;
+  for (; i + kSpan <= frames; i += kSpan) {
+    Lanes sum[kGroups];
+    for (int k = 0; k < kGroups; ++k) sum[k] = add ? At(out + i + k * kLanes) : Lanes{};
+    for (int t = 0; t < terms; ++t) {
+      const float w = weights[t];
+      const float* x = columns[t] + i;
+      for (int k = 0; k < kGroups; ++k) sum[k] += w * At(x + k * kLanes);
+    }
+    for (int k = 0; k < kGroups; ++k) At(out + i + k * kLanes) = sum[k];
+  }
+  return i;
+}
+
+STEADY_GAINS_CLONES void SpreadKernel(const float* input, const float* gains, float* const* outputs,
+                                      int count, int offset, int frames, bool add) {
+  const float* in = input + offset;
+  for (int c = 0; c < count; ++c) {
+    const float g = gains[c];
+    float* out = outputs[c] + offset;
+    if (g == 0.0f) {
+      if (!add) Fill(out, frames, 0.0f);
+      continue;
+    }
+    int i = 0;
+    if (add) {
+      for (; i + kLanes <= frames; i += kLanes) At(out + i) += g * At(in + i);
+      for (; i < frames; ++i) out[i] += g * in[i];
+    } else {
+      for (; i + kLanes <= frames; i += kLanes) At(out + i) = g * At(in + i);
+      for (; i < frames; ++i) out[i] = g * in[i];
+    }
+  }
+}
+
+STEADY_GAINS_CLONES void BlockKernel(const float* gains, int size, const float* const* inputs,
+                                     float* const* outputs, int offset, int frames, bool add) {
+  // Zero gains are left out of the sums, as the faders skip them.
+  const float* columns[kMaxBlockSize];
+  float weights[kMaxBlockSize];
+  for (int r = 0; r < size; ++r) {
+    int terms = 0;
+    for (int j = 0; j < size; ++j) {
+      const float g = gains[r * size + j];
+      if (g == 0.0f) continue;
+      columns[terms] = inputs[j] + offset;
+      weights[terms++] = g;
+    }
+    float* out = outputs[r] + offset;
+    int i = SumRow<8>(columns, weights, terms, out, 0, frames, add);
+    i = SumRow<1>(columns, weights, terms, out, i, frames, add);
+    for (; i < frames; ++i) {
+      float sum = add ? out[i] : 0.0f;
+      for (int t = 0; t < terms; ++t) sum += weights[t] * columns[t][i];
+      out[i] = sum;
+    }
+  }
+}
+
+}  // namespace
+
+void Spread(const float* input, const float* gains, float* const* outputs, int count, int offset,
+            int frames, bool add) {
+  if (frames > 0) SpreadKernel(input, gains, outputs, count, offset, frames, add);
+}
+
+void Block(const float* gains, int size, const float* const* inputs, float* const* outputs,
+           int offset, int frames, bool add) {
+  if (frames <= 0) return;
+  BlockKernel(gains, std::min(size, kMaxBlockSize), inputs, outputs, offset, frames, add);
+}
+
+}  // namespace steady_gains
