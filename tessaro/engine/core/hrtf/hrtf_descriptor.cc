@@ -26,6 +26,14 @@ bool GrowForOneMore(T*& array, int count, int& capacity) {
   return true;
 }
 
+// Whether the counting pass can step over a tag of this size. Sizes that the loading pass refuses
+// (below 16, not a multiple of 8, or running into the data area) end the counting pass early
+// instead, so that the loading pass reaches them and reports their own code.
+bool CountableTagSize(uint64_t size, uint64_t tagStart, uint64_t dataOffset) {
+  return size >= HrtfReadOnlyDescriptor::TAG_HEADER_SIZE && size % 8 == 0 &&
+         size <= dataOffset - tagStart;
+}
+
 uint64_t ReadU64(const uint8_t* image, uint64_t offset) {
   uint64_t value;
   std::memcpy(&value, image + offset, sizeof(value));
@@ -152,14 +160,6 @@ HRTF_RESULT HrtfReadOnlyDescriptor::LoadImage(const uint8_t* image, uint64_t len
 }
 
 uint64_t HrtfReadOnlyDescriptor::DataOffset() const { return ReadU64(image_, 24); }
-
-// Reads a tag size and decides whether the counting pass can step over it. Sizes that the loading
-// pass refuses (below 16, not a multiple of 8, or running into the data area) end the counting
-// pass early instead, so that the loading pass reaches them and reports their own code.
-static bool CountableTagSize(uint64_t size, uint64_t tagStart, uint64_t dataOffset) {
-  return size >= HrtfReadOnlyDescriptor::TAG_HEADER_SIZE && size % 8 == 0 &&
-         size <= dataOffset - tagStart;
-}
 
 HRTF_RESULT HrtfReadOnlyDescriptor::CountTags(const uint8_t* image, uint64_t length) {
   speakerCount_ = 0;

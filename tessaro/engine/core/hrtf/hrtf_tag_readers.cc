@@ -4,6 +4,7 @@
 
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_tag_fields.h"
+#include "hx_assert.h"
 
 namespace hrtf {
 namespace {
@@ -272,8 +273,9 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseDistance(const uint8_t* image, uint64_t
   if (!(distance > 0)) return HRTF_RESULT_BAD_DISTANCE;
   if (!LoadUint32(image, length, position, reserved)) return HRTF_RESULT_TRUNCATED;
   if (reserved != 0) return HRTF_RESULT_DISTANCE_RESERVED;
+  // The loader enters every header's container id before it parses the tag.
   ContainerEntry* entry = FindContainerEntry(TagContainerId(tag));
-  if (!entry) return HRTF_RESULT_OUT_OF_MEMORY;  // The loader adds every header id first.
+  HX_ASSERT(entry != nullptr);
   if (!std::isnan(entry->distance)) return HRTF_RESULT_SECOND_DISTANCE;
   entry->distance = distance;
   return HRTF_RESULT_OK;

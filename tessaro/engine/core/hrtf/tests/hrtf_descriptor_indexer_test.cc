@@ -228,6 +228,21 @@ TEST(DirectionIndex, BracketingContainersEachGiveTheirOwnSpeaker) {
   EXPECT_EQ(indexed.indexer().SpeakerB(), tags[3]);
 }
 
+TEST(DirectionIndex, ShorterSpeakerBReportsItsOwnLength) {
+  HrtfImageBuilder builder(4);
+  builder.AddContainer(1, 1);
+  builder.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, 48000.0f, std::vector<float>(8, 1.0f),
+                                   std::vector<float>(8, 1.0f));
+  builder.AddContainer(2, 1);
+  builder.AddBinauralDirectSpeaker(2, 0.0f, 0.0f, 48000.0f, std::vector<float>(3, 1.0f),
+                                   std::vector<float>(3, 1.0f));
+  Indexed indexed(builder);
+  ASSERT_EQ(indexed.loadResult(), 0);
+  ASSERT_EQ(indexed.indexer().SelectBinauralDirectSpeaker(1, 2, 0.0f, 0.0f, 48000.0f), 0);
+  EXPECT_EQ(indexed.indexer().DirectFilterLength(), 8);
+  EXPECT_EQ(indexed.indexer().SpeakerBLength(), 3);
+}
+
 // Two cells of width pi/4: the query's cell is 0, and its wrapped left neighbour, cell 1 (the
 // speaker at 0.5), comes first in the search order.
 TEST(DirectionIndex, EqualMeasuresSelectTheSpeakerMetFirstInCellOrder) {
