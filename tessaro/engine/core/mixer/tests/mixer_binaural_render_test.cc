@@ -1,0 +1,173 @@
+// Binaural render with the default set made from the measured HRIRs: interaural time and level
+// differences of lateral and median-plane sources, the listener's yaw, 3D off and the
+// binaural-direct path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "mixer_test_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFrames = 512;
+
+struct Ears {
+  std::vector<float> left, right;
+};
+
+double Energy(const std::vector<float>& x) {
+  double sum = 0;
+  for (float v : x) sum += double(v) * v;
+  return sum;
+}
+
+// Interaural lag in samples: the lag d at which right[i + d] best matches left[i], so a
+// positive value means that the left ear hears the sound first.
+int InterauralLag(const Ears& ears) {
+  int best = 0;
+  double bestValue = -1;
+  for (int d = -60; d <= 60; ++d) {
+    double sum = 0;
+    for (size_t i = 0; i < ears.left.size(); ++i) {
+      const long j = static_cast<long>(i) + d;
+      if (j >= 0 && j < static_cast<long>(ears.right.size()))
+        sum += double(ears.left[i]) * ears.right[j];
+    }
+    if (sum > bestValue) {
+      bestValue = sum;
+      best = d;
+    }
+  }
+  return best;
+}
+
+class BinauralRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mixer_test::InitTables();
+    set_ = mixer_test::LoadDefaultSet();
+    if (!set_) GTEST_SKIP() << "default HRTF set missing";
+    ASSERT_EQ(Mixer::Create(mixer_, 6, set_->descriptor, 48000, MOX_AMBISONIC_FORMAT_NONE, true,
+                            MOX_OUTPUT_BINAURAL, kFrames, 0),
+              0);
+    ASSERT_TRUE(mixer_->HasHoaFilters());
+  }
+  void TearDown() override { Mixer::Destroy(mixer_); }
+
+  // Settles the gain fades on silence, then renders an impulse of 0.1 and its tail.
+  Ears ImpulseResponse(Source* source) {
+    mixer_test::FillFrame(source, 0.0f);
+    mixer_->Mix();
+    mixer_->Mix();
+    Ears ears;
+    for (int frame = 0; frame < 3; ++frame) {
+      mixer_test::FillFrame(source, 0.0f);
+      if (frame == 0) source->GetFrameBuffer()[0] = 0.1f;
+      mixer_->Mix();
+      for (int i = 0; i < kFrames; ++i) {
+        ears.left.push_back(mixer_->GetOutputBuffer()[2 * i]);
+        ears.right.push_back(mixer_->GetOutputBuffer()[2 * i + 1]);
+      }
+    }
+    return ears;
+  }
+
+  Ears ImpulseFrom(float x, float y, float z, bool direct = false) {
+    Source* source = nullptr;
+    EXPECT_EQ(Source::CreateObject(source, mixer_, kFrames, x, y, z, direct, 0), 0);
+    Ears ears = ImpulseResponse(source);
+    Source::Destroy(source);
+    return ears;
+  }
+
+  std::unique_ptr<mixer_test::LoadedSet> set_;
+  Mixer* mixer_ = nullptr;
+};
+
+void ExpectLateral(const Ears& ears, bool leftFirst) {
+  ASSERT_GT(Energy(ears.left) + Energy(ears.right), 0.0);
+  const int lag = leftFirst ? InterauralLag(ears) : -InterauralLag(ears);
+  // Measured heads give 0.6 to 0.8 ms at 90 degrees: 29 to 38 samples at 48 kHz.
+  EXPECT_GE(lag, 24);
+  EXPECT_LE(lag, 40);
+  const double near = Energy(leftFirst ? ears.left : ears.right);
+  const double far = Energy(leftFirst ? ears.right : ears.left);
+  EXPECT_GT(near, 2.0 * far);
+}
+
+void ExpectBalanced(const Ears& ears) {
+  ASSERT_GT(Energy(ears.left) + Energy(ears.right), 0.0);
+  EXPECT_LE(std::abs(InterauralLag(ears)), 3);
+  const double ratio = Energy(ears.left) / Energy(ears.right);
+  EXPECT_GT(ratio, 0.7);
+  EXPECT_LT(ratio, 1.0 / 0.7);
+}
+
+TEST_F(BinauralRender, ImpulseOnTheLeftReachesTheLeftEarFirstAndLouder) {
+  ExpectLateral(ImpulseFrom(0, 1, 0), true);
+}
+
+TEST_F(BinauralRender, ImpulseOnTheRightMirrorsTheLeft) {
+  ExpectLateral(ImpulseFrom(0, -1, 0), false);
+}
+
+TEST_F(BinauralRender, MedianPlaneSourcesAreBalanced) {
+  ExpectBalanced(ImpulseFrom(1, 0, 0));
+  ExpectBalanced(ImpulseFrom(-1, 0, 0));
+  ExpectBalanced(ImpulseFrom(0.5f, 0, 0.8f));
+}
+
+TEST_F(BinauralRender, QuarterTurnToTheLeftBringsTheLeftSourceAhead) {
+  // Yaw about the top interface's up axis.
+  mixer_->SetQuaternion(0, std::sin(kPi / 4), 0, std::cos(kPi / 4));
+  ExpectBalanced(ImpulseFrom(0, 1, 0));
+  mixer_->SetQuaternion(0, 0, 0, 1);
+  ExpectLateral(ImpulseFrom(0, 1, 0), true);
+}
+
+TEST_F(BinauralRender, BinauralDirectSourceUsesTheMeasuredPair) {
+  ExpectLateral(ImpulseFrom(0, 1, 0, true), true);
+  ExpectLateral(ImpulseFrom(0, -1, 0, true), false);
+  ExpectBalanced(ImpulseFrom(1, 0, 0, true));
+}
+
+TEST_F(BinauralRender, WithoutThreeDTheEarsAreWPlusAndMinusScaledY) {
+  mixer_->Enable3D(false);
+  mixer_->SetOutputGain(0.8f);
+  const double azimuth = 0.6, elevation = 0.3;
+  Source* source = nullptr;
+  ASSERT_EQ(
+      Source::CreateObject(source, mixer_, kFrames, std::cos(elevation) * std::cos(azimuth),
+                           std::cos(elevation) * std::sin(azimuth), std::sin(elevation), false, 0),
+      0);
+  mixer_test::FillFrame(source, 0.1f);
+  mixer_->Mix();
+  mixer_->Mix();
+  const double w = 0.1;
+  const double y = 0.1 * mixer_test::RealHarmonicN3D(1, -1, azimuth, elevation);
+  for (int i : {0, 200, kFrames - 1}) {
+    EXPECT_NEAR(mixer_->GetOutputBuffer()[2 * i], (w + 0.57735 * y) * 0.5 * 0.8, 1e-5);
+    EXPECT_NEAR(mixer_->GetOutputBuffer()[2 * i + 1], (w - 0.57735 * y) * 0.5 * 0.8, 1e-5);
+  }
+  mixer_->Mute(true);
+  mixer_->Mix();
+  EXPECT_EQ(mixer_->GetOutputBuffer()[7], 0.0f);
+  Source::Destroy(source);
+}
+
+TEST_F(BinauralRender, LimiterKeepsTheOutputBelowFullScale) {
+  Source* source = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer_, kFrames, 0, 1, 0, false, 0), 0);
+  mixer_test::FillFrame(source, 8.0f);
+  for (int frame = 0; frame < 4; ++frame) {
+    mixer_->Mix();
+    for (int i = 0; i < 2 * kFrames; ++i) {
+      ASSERT_LE(std::fabs(mixer_->GetOutputBuffer()[i]), Mixer::MAX_SIGNAL) << i;
+    }
+  }
+  Source::Destroy(source);
+}
+
+}  // namespace
