@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
+#include "allocation_hook.h"
 #include "decoder/ambisonic_binaural_decoder.h"
 #include "decoder/blvs_decoder.h"
 #include "mixer_test_support.h"
@@ -19,7 +19,7 @@ class MixerCreation : public ::testing::Test {
     set_ = MakeSyntheticSet();
     ASSERT_NE(set_, nullptr);
   }
-  void TearDown() override { allocation_counter::Reset(); }
+  void TearDown() override { allocation_hook::Reset(); }
 
   int CreateBinaural(Mixer*& mixer, int order = 3, float rate = 48000.0f, int frames = 256) {
     return Mixer::Create(mixer, order, set_->descriptor, rate, MOX_AMBISONIC_FORMAT_NONE, true,
@@ -135,15 +135,15 @@ TEST_F(MixerCreation, TooLongFiltersAreRefused) {
 
 TEST_F(MixerCreation, EveryFailedAllocationIsReportedAndLeavesNothing) {
   // Counts the allocations of one creation, then fails each in turn.
-  const long before = allocation_counter::Count();
+  const long before = allocation_hook::Count();
   Mixer* mixer = nullptr;
   ASSERT_EQ(CreateBinaural(mixer), 0);
-  const long needed = allocation_counter::Count() - before;
+  const long needed = allocation_hook::Count() - before;
   Mixer::Destroy(mixer);
   for (long n = 0; n < needed; ++n) {
-    allocation_counter::FailAfter(n);
+    allocation_hook::FailFrom(n);
     const int result = CreateBinaural(mixer);
-    allocation_counter::Reset();
+    allocation_hook::Reset();
     if (result == 0) {
       // A component that degrades instead of failing may hand out a working Mixer.
       Mixer::Destroy(mixer);
@@ -244,9 +244,9 @@ TEST_F(MixerSources, FailedSourceCreationLeavesTheListAsItWas) {
   for (bool direct : {false, true}) {
     for (long n = 0; n < 6; ++n) {
       Source* source = nullptr;
-      allocation_counter::FailAfter(n);
+      allocation_hook::FailFrom(n);
       const int result = Source::CreateObject(source, mixer_, 256, 2, 0, 0, direct, 0);
-      allocation_counter::Reset();
+      allocation_hook::Reset();
       if (result == 0) {
         Source::Destroy(source);
         break;
