@@ -78,7 +78,10 @@ HrtfReadOnlyDescriptor::HrtfReadOnlyDescriptor()
       containers_(nullptr),
       containerCount_(0),
       containerCapacity_(0),
-      lastContainerTag_(-1) {
+      lastContainerTag_(-1),
+      openContainers_(nullptr),
+      openContainerCount_(0),
+      openContainerCapacity_(0) {
   FillHandlerTable();
 }
 
@@ -103,8 +106,24 @@ void HrtfReadOnlyDescriptor::FreeInternalTables() {
   hx_free(containers_);
   containers_ = nullptr;
   containerCount_ = containerCapacity_ = 0;
-  lastContainerTag_ = -1;
   FreeHoaFilters();
+  FreeLoadState();
+}
+
+void HrtfReadOnlyDescriptor::FreeLoadState() {
+  lastContainerTag_ = -1;
+  containerOwnIds_.Clear();
+  hx_free(openContainers_);
+  openContainers_ = nullptr;
+  openContainerCount_ = openContainerCapacity_ = 0;
+}
+
+HRTF_RESULT HrtfReadOnlyDescriptor::PushOpenContainer(int tagIndex) {
+  if (!GrowForOneMore(openContainers_, openContainerCount_, openContainerCapacity_)) {
+    return HRTF_RESULT_OUT_OF_MEMORY;
+  }
+  openContainers_[openContainerCount_++] = tagIndex;
+  return HRTF_RESULT_OK;
 }
 
 void HrtfReadOnlyDescriptor::FreeHoaFilters() {
@@ -156,6 +175,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::LoadImage(const uint8_t* image, uint64_t len
   if (result != HRTF_RESULT_OK) return result;
   result = CheckFill(image, length, position);
   if (result != HRTF_RESULT_OK) return result;
+  FreeLoadState();
   return AllocateInternalTables();
 }
 

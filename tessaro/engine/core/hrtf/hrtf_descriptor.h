@@ -24,6 +24,7 @@
 #include "hrtf/hrtf_records.h"
 #include "hrtf/hrtf_result.h"
 #include "hrtf/hrtf_tag_handler.h"
+#include "hrtf/hrtf_u32_set.h"
 
 namespace hrtf {
 
@@ -200,6 +201,8 @@ class HrtfReadOnlyDescriptor {
   HRTF_RESULT InsertTagReference(const HRTF_TAG* tag, int index);
   HRTF_RESULT AddContainerId(uint32_t containerId);
   HRTF_RESULT AddMetadata(uint32_t containerId, const LE_STRING& key, const LE_STRING& value);
+  HRTF_RESULT PushOpenContainer(int tagIndex);
+  void FreeLoadState();
   ContainerEntry* FindContainerEntry(uint32_t containerId) const;
   int FindContainerTag(uint32_t containerId) const;
   const HRTF_TAG* FirstTagWithId(uint32_t id) const;
@@ -252,8 +255,14 @@ class HrtfReadOnlyDescriptor {
   ContainerEntry* containers_;
   int containerCount_;
   int containerCapacity_;
-  // Position of the last container tag loaded so far, or -1; keeps membership checks O(1).
+  // Load-time state that keeps every check linear in the number of tags: the position of the
+  // last container tag so far (or -1), the own ids of the container tags so far, and the stack of
+  // container tags whose spans may still enclose the next tag, innermost on top.
   int lastContainerTag_;
+  U32Set containerOwnIds_;
+  int* openContainers_;
+  int openContainerCount_;
+  int openContainerCapacity_;
 };
 
 // Absolute value.

@@ -129,6 +129,12 @@ int HrtfDescriptorIndexer::AllocateBinauralDirectLookupTables() {
   hx_free(containers);
   hx_free(rates);
   if (result != HRTF_RESULT_OK) return result;
+  // Every grid is filled by a pass over all tags; a set that would need more than this many tag
+  // visits is refused as if memory ran out, rather than stalling the mixer's creation.
+  constexpr int64_t kMaximumGridWork = int64_t{1} << 26;
+  if (static_cast<int64_t>(tableCount_) * descriptor_->TagCount() > kMaximumGridWork) {
+    return HRTF_RESULT_OUT_OF_MEMORY;
+  }
   descriptor_->CountLookupTableSpeakers(tables_, tableCount_);
   for (int t = 0; t < tableCount_; ++t) {
     if (tables_[t].speakerCount == 0) continue;

@@ -1,9 +1,11 @@
 // The descriptor's side of the direction grids: it counts and places its speaker tags into the
 // grids that HrtfDescriptorIndexer allocates, and measures angular distances to them.
 #include <cmath>
+#include <cstring>
 
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_tag_fields.h"
+#include "hrtf/hrtf_u32_set.h"
 #include "hx_memory.h"
 
 namespace hrtf {
@@ -62,24 +64,40 @@ int HrtfReadOnlyDescriptor::CellIndex(const BINAURAL_DIRECT_LOOKUP_TABLE& table,
   return CellIndex(table.azimuthCells, ia, table.elevationCells, ie);
 }
 
+// Distinctness goes through hash sets, so that a set with many ids or rates costs one pass and not
+// a search per speaker; without memory for them, the arrays are searched instead.
 void HrtfReadOnlyDescriptor::CountBinauralDirectContainersAndSamplingRates(
     uint32_t* containers, int containerCapacity, int& containerCount, float* rates,
     int rateCapacity, int& rateCount, bool& containersOverflow, bool& ratesOverflow) const {
   containerCount = rateCount = 0;
   containersOverflow = ratesOverflow = false;
+  U32Set seenContainers, seenRates;
+  bool useSets = true;
   for (int i = 0; i < tagCount_; ++i) {
     const HRTF_TAG* tag = tags_[i];
     if (TagId(tag) != TAG_ID_BINAURAL_DIRECT_SPEAKER) continue;
     const uint32_t container = TagContainerId(tag);
     const float rate = tag_fields::Read<float>(tag, tag_fields::kSpeakerRate);
-    if (IndexOf(containers, containerCount, container) < 0) {
+    bool newContainer = false, newRate = false;
+    if (useSets) {
+      uint32_t rateBits = 0;
+      const float canonical = std::isnan(rate) ? std::nanf("") : rate;
+      std::memcpy(&rateBits, &canonical, sizeof(rateBits));
+      useSets =
+          seenContainers.Insert(container, newContainer) && seenRates.Insert(rateBits, newRate);
+    }
+    if (!useSets) {
+      newContainer = IndexOf(containers, containerCount, container) < 0;
+      newRate = IndexOfRate(rates, rateCount, rate) < 0;
+    }
+    if (newContainer) {
       if (containerCount < containerCapacity) {
         containers[containerCount++] = container;
       } else {
         containersOverflow = true;
       }
     }
-    if (IndexOfRate(rates, rateCount, rate) < 0) {
+    if (newRate) {
       if (rateCount < rateCapacity) {
         rates[rateCount++] = rate;
       } else {

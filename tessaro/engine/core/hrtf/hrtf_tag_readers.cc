@@ -132,25 +132,25 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseTagContainer(const uint8_t* image, uint
     return HRTF_RESULT_TRUNCATED;
   }
   if (ownId == 0) return HRTF_RESULT_CONTAINER_ID_ZERO;
-  const uint64_t spanEnd = static_cast<uint64_t>(tagIndex) + childCount;
-  bool enclosed = false;
-  uint64_t enclosingEnd = 0;
-  for (int i = 0; i < tagIndex; ++i) {
-    const HRTF_TAG* earlier = tags_[i];
-    if (TagId(earlier) != TAG_ID_CONTAINER) continue;
-    if (tag_fields::Read<uint32_t>(earlier, tag_fields::kContainerOwnId) == ownId) {
-      return HRTF_RESULT_CONTAINER_ID_REUSED;
+  bool added = false;
+  if (!containerOwnIds_.Insert(ownId, added)) return HRTF_RESULT_OUT_OF_MEMORY;
+  if (!added) return HRTF_RESULT_CONTAINER_ID_REUSED;
+  // Spans that ended before this tag can enclose no later tag either. Accepted spans nest, so the
+  // top of what remains is the last earlier container whose span reaches this tag.
+  while (openContainerCount_ > 0) {
+    const int top = openContainers_[openContainerCount_ - 1];
+    const uint64_t topEnd =
+        static_cast<uint64_t>(top) +
+        tag_fields::Read<uint32_t>(tags_[top], tag_fields::kContainerChildCount);
+    if (topEnd >= static_cast<uint64_t>(tagIndex)) {
+      if (static_cast<uint64_t>(tagIndex) + childCount > topEnd) {
+        return HRTF_RESULT_NESTED_SPAN_TOO_LONG;
+      }
+      break;
     }
-    const uint64_t earlierEnd =
-        static_cast<uint64_t>(i) +
-        tag_fields::Read<uint32_t>(earlier, tag_fields::kContainerChildCount);
-    if (earlierEnd >= static_cast<uint64_t>(tagIndex)) {
-      enclosed = true;
-      enclosingEnd = earlierEnd;
-    }
+    --openContainerCount_;
   }
-  if (enclosed && spanEnd > enclosingEnd) return HRTF_RESULT_NESTED_SPAN_TOO_LONG;
-  return HRTF_RESULT_OK;
+  return PushOpenContainer(tagIndex);
 }
 
 // Strings must lie inside their tag: a key or value whose bytes run past the tag's end is an

@@ -274,6 +274,34 @@ const Arrangement kArrangements[] = {
        b.AddHoaFilter(1, 0, 48000.0f, 1, kFour, kFour);
      },
      35},
+    // A tag names only the last container before it, so the second sibling is written top-level;
+    // its span still has to fit in the parent's.
+    {"sibling_containers_nested_in_one_parent",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 4);
+       b.AddContainer(2, 1, 1);
+       b.AddDistance(2, 1.0f);
+       b.AddContainer(3, 1);
+       b.AddDistance(3, 2.0f);
+     },
+     0},
+    {"second_sibling_running_past_the_parent",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 3);
+       b.AddContainer(2, 1, 1);
+       b.AddDistance(2, 1.0f);
+       b.AddContainer(3, 2);
+       b.AddDistance(3, 2.0f);
+     },
+     29},
+    {"container_after_a_closed_one_is_top_level",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 1);
+       b.AddDistance(1, 1.0f);
+       b.AddContainer(2, 5);
+       b.AddDistance(2, 2.0f);
+     },
+     0},
     {"metadata_ending_exactly_at_its_end",
      [](HrtfImageBuilder& b) {
        b.AddMetadata(0, {{"abcd", "efgh"}});
