@@ -3,10 +3,12 @@
 // 256-frame blocks at 44.1 kHz, the MIT KEMAR set (ours through default.hrtf, which is made from
 // the same SOFA file; the peer reads the SOFA file itself).
 //
-// The peer encodes at order 3 (its highest), rotates and decodes binaurally. Ours runs the same
-// work at orders 3, 6 and 12. Every figure carries "us_per_block"; ours also carry
-// "peer_us_per_block" (the peer's figure measured once in this process) and "of_peer", our time
-// as a fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6 within 1/4.
+// The peer encodes at order 3 (its highest), rotates and decodes binaurally. Ours runs at orders
+// 3, 6 and 12, once as a host runs it (BM_Peer_Engine: the tessaro_* block cycle of source
+// writes, process and listener read) and once as the bare renderer stages, to show where the
+// time goes (BM_Peer_EngineStages). Every figure carries "us_per_block", the median block; ours
+// also carry "peer_us_per_block" (the peer's figure of the same run) and "of_peer", our time as a
+// fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6 within 1/4.
 //
 // Build and run:
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
@@ -30,6 +32,10 @@
 #include "decoder/ambisonic_binaural_decoder.h"
 #include "dsp/spp.h"
 #include "hrtf/hrtf_descriptor.h"
+#include "tessaro_context.h"
+#include "tessaro_hrtf.h"
+#include "tessaro_listener.h"
+#include "tessaro_source.h"
 
 namespace {
 
@@ -78,19 +84,23 @@ struct Noise {
   std::vector<std::vector<float>> samples;
 };
 
-// Microseconds per call of render(block) over at least `seconds`, after a warm-up.
+// Median microseconds of one block over at least `seconds`, each block timed on its own after a
+// warm-up: a busy machine disturbs the median far less than the mean.
 template <typename Render>
-double MeasureMicroseconds(Render render, double seconds) {
-  for (int block = 0; block < 2 * kNoiseBlocks; ++block) render(block);
+double MedianMicroseconds(Render render, double seconds) {
+  int block = 0;
+  for (; block < 2 * kNoiseBlocks; ++block) render(block);
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  int blocks = 0;
-  double elapsed = 0.0;
-  do {
-    for (int i = 0; i < 50; ++i) render(blocks++);
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  return elapsed * 1e6 / blocks;
+  std::vector<double> microseconds;
+  const auto begin = Clock::now();
+  while (std::chrono::duration<double>(Clock::now() - begin).count() < seconds) {
+    const auto start = Clock::now();
+    render(block++);
+    microseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  auto middle = microseconds.begin() + microseconds.size() / 2;
+  std::nth_element(microseconds.begin(), middle, microseconds.end());
+  return *middle;
 }
 
 class PeerRender {
@@ -155,7 +165,7 @@ double PeerMicrosecondsPerBlock() {
   if (peerMicrosecondsPerBlock > 0.0) return peerMicrosecondsPerBlock;
   auto peer = std::make_unique<PeerRender>();
   if (!peer->Configure()) return std::nan("");
-  peerMicrosecondsPerBlock = MeasureMicroseconds([&](int block) { peer->Render(block); }, 1.0);
+  peerMicrosecondsPerBlock = MedianMicroseconds([&](int block) { peer->Render(block); }, 1.0);
   return peerMicrosecondsPerBlock;
 }
 
@@ -283,15 +293,89 @@ class EngineStagesRender {
   std::vector<const float*> constPointers_;
 };
 
+// The block cycle a host runs through the public C interface, set up as the plug-in sets it up:
+// sources that the distance law never attenuates, a stereo listener, the default HRTF set.
+class ContextRender {
+ public:
+  explicit ContextRender(int order) : order_(order), output_(2 * kFrames) {}
+
+  ~ContextRender() {
+    tessaro_listener_destroy(listener_);
+    tessaro_hrtf_destroy(hrtf_);
+    for (tessaro_source* source : sources_) tessaro_source_destroy(source);
+    tessaro_context_destroy(context_);
+  }
+
+  bool Configure() {
+    context_ = tessaro_context_create(kRate, kFrames);
+    if (context_ == nullptr) return false;
+    tessaro_context_set_hoa_order(context_, order_);
+    for (const Direction& d : SourceDirections()) {
+      tessaro_source* source = tessaro_source_create(context_);
+      if (source == nullptr) return false;
+      tessaro_source_set_rolloff_min_distance(source, 10000.0f);
+      tessaro_source_set_rolloff_max_distance(source, 100000.0f);
+      // Renderer (x ahead, y left, z up) to interface coordinates (x right, y up, z behind).
+      const float x = d.distance * std::cos(d.elevation) * std::cos(d.azimuth);
+      const float y = d.distance * std::cos(d.elevation) * std::sin(d.azimuth);
+      const float z = d.distance * std::sin(d.elevation);
+      tessaro_source_set_position(source, -y, z, -x);
+      sources_.push_back(source);
+    }
+    listener_ = tessaro_listener_create(context_, 2, 2);
+    if (listener_ == nullptr) return false;
+    tessaro_listener_buffer_reset(listener_);
+    hrtf_ = tessaro_hrtf_create(TESSARO_DEFAULT_HRTF_PATH);
+    if (hrtf_ == nullptr || !tessaro_hrtf_is_valid(hrtf_)) return false;
+    tessaro_listener_set_hrtf(listener_, hrtf_);
+    return true;
+  }
+
+  void Render(int block) {
+    tessaro_listener_set_orientation(listener_, kHead[0], kHead[1], kHead[2], kHead[3]);
+    for (int s = 0; s < kSources; ++s) {
+      tessaro_source_buffer_reset(sources_[s]);
+      tessaro_source_buffer_write(sources_[s], noise_.Block(s, block), kFrames);
+    }
+    tessaro_context_process(context_);
+    tessaro_listener_buffer_read(listener_, output_.data(), kFrames);
+    benchmark::DoNotOptimize(output_.data());
+  }
+
+ private:
+  // A unit quaternion (x, y, z, w): the head turned, tilted and rolled at once.
+  static constexpr float kHead[4] = {0.1216f, 0.2955f, -0.0608f, 0.9455f};
+
+  int order_;
+  Noise noise_;
+  tessaro_context* context_ = nullptr;
+  tessaro_listener* listener_ = nullptr;
+  tessaro_hrtf* hrtf_ = nullptr;
+  std::vector<tessaro_source*> sources_;
+  std::vector<float> output_;
+};
+
+// Times every block of the benchmark loop on its own and reports the median as "us_per_block"
+// (the time column is the mean).
 template <typename Render>
 void RunBlocks(benchmark::State& state, Render& render) {
   int block = 0;
   for (int i = 0; i < 2 * kNoiseBlocks; ++i) render.Render(block++);
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  for (auto _ : state) render.Render(block++);
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  state.counters["us_per_block"] = elapsed * 1e6 / static_cast<double>(state.iterations());
+  std::vector<double> microseconds;
+  microseconds.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    render.Render(block++);
+    const auto end = Clock::now();
+    if (microseconds.size() < microseconds.capacity()) {
+      microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+  }
+  if (microseconds.empty()) return;
+  auto middle = microseconds.begin() + microseconds.size() / 2;
+  std::nth_element(microseconds.begin(), middle, microseconds.end());
+  state.counters["us_per_block"] = *middle;
 }
 
 void ReportAgainstPeer(benchmark::State& state) {
@@ -323,7 +407,19 @@ void BM_Peer_EngineStages(benchmark::State& state) {
   state.SetLabel("encoder + transformer + decoder");
 }
 
+void BM_Peer_Engine(benchmark::State& state) {
+  ContextRender render(static_cast<int>(state.range(0)));
+  if (!render.Configure()) {
+    state.SkipWithError("engine context could not be set up with default.hrtf");
+    return;
+  }
+  RunBlocks(state, render);
+  ReportAgainstPeer(state);
+  state.SetLabel("tessaro_* block cycle");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_EngineStages)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
