@@ -276,18 +276,19 @@ bool Mixer::AllSourcesBinauralDirect() const {
 
 int Mixer::SetSamplingRate(float rate) {
   if (IsBinaural()) {
-    const float oldRate = samplingRate_;
     const int order = GetHOAOrder();
     const int hoa = indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), rate);
     const int direct =
         indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f, rate);
     if (hoa != 0 || direct != 0) {
-      SelectAndLoadFilters();
+      // The decoder still holds the old rate's filters; only the selections go back.
+      indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), samplingRate_);
+      indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f,
+                                            samplingRate_);
       return 2;
     }
     const int result = LoadHoaFilters(indexer_, true);
     if (result != 0) {
-      samplingRate_ = oldRate;
       SelectAndLoadFilters();
       return result;
     }

@@ -322,3 +322,32 @@ TEST(MixerBinauralDirect, SourceWithoutAMeasuredSpeakerRendersSilence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MixerBinauralDirect, GainAndMuteDoNotActOnlyTheDistanceLawWithAttenuationOn) {
+  mixer_test::InitTables();
+  auto set = MakeSyntheticSet();
+  ASSERT_NE(set, nullptr);
+  Mixer* mixer = nullptr;
+  ASSERT_EQ(Mixer::Create(mixer, 1, set->descriptor, 48000, MOX_AMBISONIC_FORMAT_NONE, true,
+                          MOX_OUTPUT_BINAURAL, 256, 0),
+            0);
+  Source* source = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer, 256, 0, 3, 0, true, 0), 0);
+  mixer_test::FillFrame(source, 0.2f);
+  source->SetGain(0.0f);
+  source->Mute(true);
+  // The measured pair is an impulse at tap 2 (left) and tap 3 (right).
+  for (bool attenuation : {true, false}) {
+    mixer->EnableAttenuation(attenuation);
+    mixer->Mix();
+    mixer->Mix();
+    const float expected = attenuation ? 0.2f * 1.5f / 3.0f : 0.2f;
+    EXPECT_NEAR(mixer->GetOutputBuffer()[2 * 100], expected, 1e-5) << attenuation;
+    EXPECT_NEAR(mixer->GetOutputBuffer()[2 * 100 + 1], expected, 1e-5) << attenuation;
+  }
+  Mixer::Destroy(mixer);
+}
+
+}  // namespace
