@@ -232,7 +232,7 @@ int Mixer::SelectHoaFilter(hrtf::HrtfDescriptorIndexer* indexer, int order, floa
   return result == 0 || result == 2 ? 0 : 2;
 }
 
-int Mixer::LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found) {
+int Mixer::LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found, int order) {
   static const float* const kNoFilters[kMaxAmbisonicChannels] = {};
   int result;
   if (found) {
@@ -242,7 +242,7 @@ int Mixer::LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found) {
     result = decoder_->UpdateHoaFilters(kNoFilters, kNoFilters, 0);
   }
   hasHoaFilters_ = found && result == 0;
-  if (!found) WarnWithoutHoaFilters();
+  if (!found) WarnWithoutHoaFilters(order);
   return result;
 }
 
@@ -252,13 +252,13 @@ int Mixer::SelectAndLoadFilters() {
   const int direct = indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f,
                                                            samplingRate_);
   if (direct != 0 && direct != 2) return 2;
-  return LoadHoaFilters(indexer_, found);
+  return LoadHoaFilters(indexer_, found, GetHOAOrder());
 }
 
-void Mixer::WarnWithoutHoaFilters() const {
+void Mixer::WarnWithoutHoaFilters(int order) const {
   HX_LOG(HX_LOG_LEVEL_WARNING,
-         "HRTF set has no HOA filter for order %d at %.0f Hz: object sources render silent",
-         GetHOAOrder(), static_cast<double>(samplingRate_));
+         "HRTF set has no HOA filter for order %d at %.0f Hz: object sources render silent", order,
+         static_cast<double>(samplingRate_));
 }
 
 void Mixer::ForgetBinauralDirectChoices() {
@@ -287,7 +287,7 @@ int Mixer::SetSamplingRate(float rate) {
                                             samplingRate_);
       return 2;
     }
-    const int result = LoadHoaFilters(indexer_, true);
+    const int result = LoadHoaFilters(indexer_, true, order);
     if (result != 0) {
       SelectAndLoadFilters();
       return result;

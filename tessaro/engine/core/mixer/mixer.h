@@ -218,9 +218,10 @@ class Mixer {
   // and load them (or none) into the decoder.
   int SelectHoaFilter(hrtf::HrtfDescriptorIndexer* indexer, int order, float rate,
                       bool& found) const;
-  int LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found);
+  // `order` names the stream the filters are for in the warning when there are none.
+  int LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found, int order);
   int SelectAndLoadFilters();
-  void WarnWithoutHoaFilters() const;
+  void WarnWithoutHoaFilters(int order) const;
   void ForgetBinauralDirectChoices();
   bool AllSourcesBinauralDirect() const;
   int FindSource(const Source* source) const;

@@ -220,7 +220,7 @@ int Mixer::SetHOAOrder(int order) {
   }
   if (result == 0 && IsBinaural()) {
     decoder_->SetEncodingFormat(order, order);
-    result = LoadHoaFilters(indexer_, found);
+    result = LoadHoaFilters(indexer_, found, order);
     if (result != 0) {
       decoder_->SetEncodingFormat(oldOrder, oldOrder);
       SelectAndLoadFilters();
@@ -304,7 +304,7 @@ int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
   if (result == 0) {
     AmbisonicBinauralDecoder* target = rebuild ? decoder : decoder_;
     std::swap(decoder_, target);
-    result = LoadHoaFilters(indexer, found);
+    result = LoadHoaFilters(indexer, found, GetHOAOrder());
     std::swap(decoder_, target);
     // The kept decoder goes back to the old set's filters.
     if (result != 0 && !rebuild) SelectAndLoadFilters();

@@ -69,6 +69,12 @@ TEST(MixerValidation, StaticChecks) {
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(40, 12, 4, 48000), 11294);
 }
 
+TEST(MixerGeometry, ArcSineOfRoundedRatiosStaysANumber) {
+  EXPECT_FLOAT_EQ(SafeAsin(1.0000001f), 1.5707964f);
+  EXPECT_FLOAT_EQ(SafeAsin(-1.5f), -1.5707964f);
+  EXPECT_FLOAT_EQ(SafeAsin(0.5f), 0.5235988f);
+}
+
 TEST_F(MixerCreation, BinauralMixerScansTheSetAndStartsWithDefaults) {
   Mixer* mixer = nullptr;
   ASSERT_EQ(CreateBinaural(mixer), 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "decoder/ambisonic_binaural_decoder.h"
 #include "decoder/blvs_decoder.h"
 #include "dsp/equalizer.h"
+#include "hx_log.h"
 #include "mixer_test_support.h"
 
 namespace {
@@ -264,6 +267,37 @@ TEST_F(MixerSettings, EqualizerMustFitTheExtraLengthAndTheFftSize) {
   Equalizer::Destroy(tooLong);
   Equalizer::Destroy(otherSize);
   // The Mixer destroys the attached equalizer (LeakSanitizer checks).
+}
+
+TEST_F(MixerSettings, HeadNeedingAnotherFftSizeIsRefusedWhileAnEqualizerIsAttached) {
+  Equalizer* equalizer = nullptr;
+  ASSERT_EQ(Equalizer::Create(equalizer, mixer_->FftOrder(), 1.0f, 1, 256, 16), 0);
+  ASSERT_EQ(mixer_->SetEqualizer(equalizer), 0);
+  SyntheticSetOptions options;
+  options.hoaTaps = 300;
+  auto longer = MakeSyntheticSet(options);
+  ASSERT_NE(longer, nullptr);
+  EXPECT_EQ(mixer_->SetHead(longer->descriptor), 2);
+  EXPECT_EQ(mixer_->Head(), set_->descriptor);
+  ASSERT_EQ(mixer_->SetEqualizer(nullptr), 0);
+  EXPECT_EQ(mixer_->SetHead(longer->descriptor), 0);
+  Equalizer::Destroy(equalizer);
+  Mixer::Destroy(mixer_);
+}
+
+TEST_F(MixerSettings, MissingHoaFiltersAreLoggedAsAWarning) {
+  FILE* log = std::tmpfile();
+  ASSERT_NE(log, nullptr);
+  tessaro_set_log_output(log);
+  tessaro_set_log_level(HX_LOG_LEVEL_WARNING);
+  ASSERT_EQ(mixer_->SetHOAOrder(6), 0);
+  tessaro_set_log_level(0);
+  tessaro_set_log_output(nullptr);
+  std::rewind(log);
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, log), nullptr);
+  std::fclose(log);
+  EXPECT_NE(std::strstr(line, "no HOA filter for order 6"), nullptr) << line;
 }
 
 TEST_F(MixerSettings, ListenerPositionMovesEverySourceAndIsBoundedByTheRoom) {
