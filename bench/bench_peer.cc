@@ -6,9 +6,11 @@
 // The peer encodes at order 3 (its highest), rotates and decodes binaurally. Ours runs at orders
 // 3, 6 and 12, once as a host runs it (BM_Peer_Engine: the tessaro_* block cycle of source
 // writes, process and listener read) and once as the bare renderer stages, to show where the
-// time goes (BM_Peer_EngineStages). Every figure carries "us_per_block", the median block; ours
-// also carry "peer_us_per_block" (the peer's figure of the same run) and "of_peer", our time as a
-// fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6 within 1/4.
+// time goes (BM_Peer_EngineStages). Each of ours renders a peer block after every one of its own,
+// so that both sides are measured at the same moments. Every figure carries "us_per_block", the
+// median block; ours also carry "peer_us_per_block" (the peer's median in the same loop) and
+// "of_peer", our time as a fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6
+// within 1/4.
 //
 // Build and run:
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
@@ -23,7 +25,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -84,25 +85,6 @@ struct Noise {
   std::vector<std::vector<float>> samples;
 };
 
-// Median microseconds of one block over at least `seconds`, each block timed on its own after a
-// warm-up: a busy machine disturbs the median far less than the mean.
-template <typename Render>
-double MedianMicroseconds(Render render, double seconds) {
-  int block = 0;
-  for (; block < 2 * kNoiseBlocks; ++block) render(block);
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> microseconds;
-  const auto begin = Clock::now();
-  while (std::chrono::duration<double>(Clock::now() - begin).count() < seconds) {
-    const auto start = Clock::now();
-    render(block++);
-    microseconds.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  auto middle = microseconds.begin() + microseconds.size() / 2;
-  std::nth_element(microseconds.begin(), middle, microseconds.end());
-  return *middle;
-}
-
 class PeerRender {
  public:
   bool Configure() {
@@ -156,18 +138,6 @@ class PeerRender {
   std::vector<float> left_;
   std::vector<float> right_;
 };
-
-// The peer's figure of this process: the one its own benchmark left (it runs first), or, when a
-// filter left that out, one measured here. Every ratio of a run divides by the same figure.
-double peerMicrosecondsPerBlock = 0.0;
-
-double PeerMicrosecondsPerBlock() {
-  if (peerMicrosecondsPerBlock > 0.0) return peerMicrosecondsPerBlock;
-  auto peer = std::make_unique<PeerRender>();
-  if (!peer->Configure()) return std::nan("");
-  peerMicrosecondsPerBlock = MedianMicroseconds([&](int block) { peer->Render(block); }, 1.0);
-  return peerMicrosecondsPerBlock;
-}
 
 std::vector<char> ReadFile(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -355,56 +325,87 @@ class ContextRender {
   std::vector<float> output_;
 };
 
-// Times every block of the benchmark loop on its own and reports the median as "us_per_block"
-// (the time column is the mean).
-template <typename Render>
-void RunBlocks(benchmark::State& state, Render& render) {
-  int block = 0;
-  for (int i = 0; i < 2 * kNoiseBlocks; ++i) render.Render(block++);
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> microseconds;
-  microseconds.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    render.Render(block++);
-    const auto end = Clock::now();
-    if (microseconds.size() < microseconds.capacity()) {
-      microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+double Median(std::vector<double>& values) {
+  if (values.empty()) return std::nan("");
+  auto middle = values.begin() + values.size() / 2;
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+double Microseconds(std::chrono::steady_clock::time_point from,
+                    std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// The peer, configured once for the whole run (reading the SOFA file is slow).
+PeerRender* SharedPeer() {
+  static PeerRender* peer = [] {
+    auto* configured = new PeerRender();
+    if (!configured->Configure()) {
+      delete configured;
+      return static_cast<PeerRender*>(nullptr);
     }
-  }
-  if (microseconds.empty()) return;
-  auto middle = microseconds.begin() + microseconds.size() / 2;
-  std::nth_element(microseconds.begin(), middle, microseconds.end());
-  state.counters["us_per_block"] = *middle;
+    return configured;
+  }();
+  return peer;
 }
 
-void ReportAgainstPeer(benchmark::State& state) {
-  const double peer = PeerMicrosecondsPerBlock();
-  state.counters["peer_us_per_block"] = peer;
-  state.counters["of_peer"] = state.counters["us_per_block"] / peer;
-}
-
-void BM_Peer_LibSpatialAudio_Order3(benchmark::State& state) {
-  PeerRender peer;
-  if (!peer.Configure()) {
+// Each iteration renders one block of ours and then one block of the peer's, each timed on its
+// own, so both figures come from the same moments of a machine that may be busy with other work.
+// The reported time is ours alone; "us_per_block" and "peer_us_per_block" are the median blocks.
+template <typename Render>
+void RunBesidePeer(benchmark::State& state, Render& render) {
+  PeerRender* peer = SharedPeer();
+  if (peer == nullptr) {
     state.SkipWithError("libspatialaudio could not be configured with the KEMAR SOFA file");
     return;
   }
-  RunBlocks(state, peer);
-  // The last run of a benchmark is the one reported, so its figure is the one kept.
-  peerMicrosecondsPerBlock = state.counters["us_per_block"];
-  state.SetLabel("libspatialaudio encoder + processor + binauralizer");
+  int block = 0;
+  for (; block < 2 * kNoiseBlocks; ++block) {
+    render.Render(block);
+    peer->Render(block);
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ours, peers;
+  ours.reserve(1 << 16);
+  peers.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    render.Render(block);
+    const auto middle = Clock::now();
+    peer->Render(block++);
+    const auto end = Clock::now();
+    state.SetIterationTime(Microseconds(start, middle) * 1e-6);
+    if (ours.size() < ours.capacity()) {
+      ours.push_back(Microseconds(start, middle));
+      peers.push_back(Microseconds(middle, end));
+    }
+  }
+  const double our = Median(ours), their = Median(peers);
+  state.counters["us_per_block"] = our;
+  state.counters["peer_us_per_block"] = their;
+  state.counters["of_peer"] = our / their;
 }
 
-void BM_Peer_EngineStages(benchmark::State& state) {
-  EngineStagesRender render(static_cast<int>(state.range(0)));
-  if (!render.Configure()) {
-    state.SkipWithError("engine stages could not be configured with default.hrtf");
+// The peer on its own.
+void BM_Peer_LibSpatialAudio_Order3(benchmark::State& state) {
+  PeerRender* peer = SharedPeer();
+  if (peer == nullptr) {
+    state.SkipWithError("libspatialaudio could not be configured with the KEMAR SOFA file");
     return;
   }
-  RunBlocks(state, render);
-  ReportAgainstPeer(state);
-  state.SetLabel("encoder + transformer + decoder");
+  int block = 0;
+  std::vector<double> blocks;
+  blocks.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    peer->Render(block++);
+    const double elapsed = Microseconds(start, std::chrono::steady_clock::now());
+    state.SetIterationTime(elapsed * 1e-6);
+    if (blocks.size() < blocks.capacity()) blocks.push_back(elapsed);
+  }
+  state.counters["us_per_block"] = Median(blocks);
+  state.SetLabel("libspatialaudio encoder + processor + binauralizer");
 }
 
 void BM_Peer_Engine(benchmark::State& state) {
@@ -413,13 +414,27 @@ void BM_Peer_Engine(benchmark::State& state) {
     state.SkipWithError("engine context could not be set up with default.hrtf");
     return;
   }
-  RunBlocks(state, render);
-  ReportAgainstPeer(state);
+  RunBesidePeer(state, render);
   state.SetLabel("tessaro_* block cycle");
+}
+
+void BM_Peer_EngineStages(benchmark::State& state) {
+  EngineStagesRender render(static_cast<int>(state.range(0)));
+  if (!render.Configure()) {
+    state.SkipWithError("engine stages could not be configured with default.hrtf");
+    return;
+  }
+  RunBesidePeer(state, render);
+  state.SetLabel("encoder + transformer + decoder");
 }
 
 }  // namespace
 
-BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Peer_EngineStages)->Arg(3)->Arg(6)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_EngineStages)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
