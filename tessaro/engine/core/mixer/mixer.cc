@@ -218,8 +218,9 @@ int Mixer::ReflectionReach(float width, float length, float height, float rate) 
   const float extent = std::fmax(width, std::fmax(length, height));
   const double samples = std::ceil(3.0 * extent / kSpeedOfSound * rate) + 1.0;
   if (!(samples > kMinimumDelayLineLength)) return kMinimumDelayLineLength;
-  // Beyond this no line can be allocated anyway; the reach must still fit an int with a frame.
-  constexpr double kLargest = 1 << 30;
+  // 87 s at 48 kHz, a room of about 10 km: larger (or infinite) rooms keep 16 MB lines per source
+  // and their farthest images read the oldest sample.
+  constexpr double kLargest = 1 << 22;
   return samples < kLargest ? static_cast<int>(samples) : static_cast<int>(kLargest);
 }
 

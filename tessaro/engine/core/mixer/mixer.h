@@ -93,7 +93,7 @@ class Mixer {
   // max(8192, (int)(2 max(W, L, H) / 340 x rate)).
   static int RoomDimensionToDelayLineLength(float width, float length, float height, float rate);
   // Samples of the longest delay an image of order 1 or 2 can have while source and listener are
-  // inside the room (its distance stays below 3 max(W, L, H)); at least 8192.
+  // inside the room (its distance stays below 3 max(W, L, H)); at least 8192, at most 2^22.
   static int ReflectionReach(float width, float length, float height, float rate);
 
   // Settings (see the class comment for the failure rule).

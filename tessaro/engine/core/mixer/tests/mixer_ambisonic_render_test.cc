@@ -199,6 +199,24 @@ TEST_F(AmbisonicRender, MutedObjectSourceCountsAsEncodedAndGivesSilence) {
   for (int i = 0; i < 256 * 9; ++i) ASSERT_EQ(mixer_->GetOutputBuffer()[i], 0.0f) << i;
 }
 
+TEST_F(AmbisonicRender, AnObjectSourceSwitchesTheReverberationOnW) {
+  Create(1, MOX_AMBISONIC_FORMAT_SID_N3D);
+  Source* input = nullptr;
+  ASSERT_EQ(Source::CreateHoa(input, mixer_, 256, 1, MOX_AMBISONIC_FORMAT_SID_N3D), 0);
+  mixer_test::FillFrame(input, 0.0f);
+  input->GetFrameBuffer()[0] = 1.0f;
+  Source* object = nullptr;
+  ASSERT_EQ(Source::CreateObject(object, mixer_, 256, 1, 0, 0, false, 0), 0);
+  mixer_test::FillFrame(object, 0.0f);
+  mixer_->Mix();
+  // The input's W impulse is followed by the default room's tail.
+  double tail = 0;
+  for (int i = 1; i < 256; ++i) tail += std::fabs(Out(i, 0));
+  EXPECT_NEAR(Out(0, 0), 0.5f, 0.05f);
+  EXPECT_GT(tail, 0.0);
+  EXPECT_EQ(Out(1, 1), 0.0f);
+}
+
 TEST_F(AmbisonicRender, MixerWithoutSourcesWritesSilence) {
   Create(1, MOX_AMBISONIC_FORMAT_FUMA);
   mixer_->Mix();

@@ -157,6 +157,24 @@ TEST_F(BinauralRender, WithoutThreeDTheEarsAreWPlusAndMinusScaledY) {
   Source::Destroy(source);
 }
 
+TEST_F(BinauralRender, RoomTailStillSoundsAfterTheLastSourceIsGone) {
+  _MOX_CustomReverb room{0, true, 8, 6, 2.5f, true, 0.65f, true, 0.12f, 0, true, 4, 0};
+  ASSERT_EQ(mixer_->SetReverb(&room), 0);
+  Source* source = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer_, kFrames, 1, 0, 0, false, 0), 0);
+  mixer_test::FillFrame(source, 0.1f);
+  mixer_->Mix();
+  Source::Destroy(source);
+  mixer_->Mix();
+  double energy = 0;
+  for (int i = 0; i < 2 * kFrames; ++i)
+    energy += mixer_->GetOutputBuffer()[i] * mixer_->GetOutputBuffer()[i];
+  EXPECT_GT(energy, 0.0);
+  ASSERT_EQ(mixer_->SetReverb(nullptr), 0);
+  mixer_->Mix();
+  for (int i = 0; i < 2 * kFrames; ++i) ASSERT_EQ(mixer_->GetOutputBuffer()[i], 0.0f);
+}
+
 TEST_F(BinauralRender, LimiterKeepsTheOutputBelowFullScale) {
   Source* source = nullptr;
   ASSERT_EQ(Source::CreateObject(source, mixer_, kFrames, 0, 1, 0, false, 0), 0);

@@ -212,6 +212,16 @@ TEST_F(Reflections, DelayLinesHoldEveryImageOfALargeRoom) {
   for (int frame = 0; frame < 3; ++frame) mixer_->Mix();
 }
 
+TEST_F(Reflections, UnboundedRoomKeepsBoundedDelayLines) {
+  Create(true);
+  _MOX_CustomReverb room = Room(INFINITY, 8, 3, 0.5f, 4, 0);
+  ASSERT_EQ(mixer_->SetReverb(&room), 0);
+  EXPECT_EQ(mixer_->DelayLineLength(), (1 << 22) + 256);
+  Source* source = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer_, 256, 2, 0, 0, false, 0), 0);
+  mixer_->Mix();
+}
+
 TEST_F(Reflections, FramesLongerThanTheMinimumDelayLine) {
   Create(true, 10000);
   _MOX_CustomReverb room = Room(10, 8, 3, 0.5f, 4, 1);
