@@ -6,27 +6,13 @@
 #include <new>
 
 #include "ambisonics/steady_gain_kernels.h"
+#include "hx_memory.h"
 
 namespace {
 
 void Silence(float* const* channels, int count, int offset, int frames) {
   for (int c = 0; c < count; ++c) {
     for (int i = 0; i < frames; ++i) channels[c][offset + i] = 0.0f;
-  }
-}
-
-// Gains of the first `count` channels taken in slices, so that any channel count fits the stack.
-constexpr int kGainSlice = 64;
-
-// With no fade pending the fader applies each channel's held gain over the whole call; the
-// steady kernel does the same multiply-adds in wider lanes.
-void SpreadSteadyGains(const MultiChannelTimedFader& fader, const float* input,
-                       float* const* channels, int count, int offset, int frames, bool add) {
-  float gains[kGainSlice];
-  for (int first = 0; first < count; first += kGainSlice) {
-    const int slice = std::min(kGainSlice, count - first);
-    for (int c = 0; c < slice; ++c) gains[c] = fader.GainAt(first + c);
-    steady_gains::Spread(input, gains, channels + first, slice, offset, frames, add);
   }
 }
 
@@ -60,6 +46,8 @@ ElementarySourceDescription::~ElementarySourceDescription() { FreeEncodingGains(
 void ElementarySourceDescription::StartUnitialized() {
   azimuth_ = elevation_ = distance_ = std::numeric_limits<float>::quiet_NaN();
   gains_ = nullptr;
+  heldGains_ = nullptr;
+  heldGainsCurrent_ = false;
   channelCount_ = 0;
 }
 
@@ -92,18 +80,38 @@ void ElementarySourceDescription::SetPosition(float azimuth, float elevation, fl
 int ElementarySourceDescription::AllocateEncodingGains(int channels) {
   FreeEncodingGains();
   if (channels < 1) return 0;
+  heldGains_ = static_cast<float*>(hx_malloc(sizeof(float) * channels));
+  if (heldGains_ == nullptr) return 1;
   const int result = MultiChannelTimedFader::Create(gains_, channels, kGainRampLength);
-  if (result == 0) channelCount_ = channels;
-  return result;
+  if (result != 0) {
+    hx_free(heldGains_);
+    heldGains_ = nullptr;
+    return result;
+  }
+  channelCount_ = channels;
+  return 0;
 }
 
 void ElementarySourceDescription::FreeEncodingGains() {
   MultiChannelTimedFader::Destroy(gains_);
+  hx_free(heldGains_);
+  heldGains_ = nullptr;
+  heldGainsCurrent_ = false;
   channelCount_ = 0;
 }
 
+const float* ElementarySourceDescription::HeldGains() {
+  if (!heldGainsCurrent_) {
+    for (int c = 0; c < channelCount_; ++c) heldGains_[c] = gains_->GainAt(c);
+    heldGainsCurrent_ = true;
+  }
+  return heldGains_;
+}
+
 void ElementarySourceDescription::SetGains(const float* gains, float factor, bool fade) {
-  if (gains_ != nullptr) gains_->SetGains(gains, factor, fade);
+  if (gains_ == nullptr) return;
+  gains_->SetGains(gains, factor, fade);
+  heldGainsCurrent_ = false;
 }
 
 void ElementarySourceDescription::Mul(const float* input, float* const* channels, int count,
@@ -117,7 +125,7 @@ void ElementarySourceDescription::Mul(const float* input, float* const* channels
     return;
   }
   count = std::max(0, std::min(count, channelCount_));
-  SpreadSteadyGains(*gains_, input, channels, count, offset, frames, false);
+  steady_gains::Spread(input, HeldGains(), channels, count, offset, frames, false);
   Silence(channels + count, channelCount_ - count, offset, frames);
 }
 
@@ -129,7 +137,7 @@ void ElementarySourceDescription::MulAdd(const float* input, float* const* chann
     return;
   }
   count = std::max(0, std::min(count, channelCount_));
-  SpreadSteadyGains(*gains_, input, channels, count, offset, frames, true);
+  steady_gains::Spread(input, HeldGains(), channels, count, offset, frames, true);
 }
 
 bool ElementarySourceDescription::IsInitialized() const {

@@ -60,6 +60,10 @@ class ElementarySourceDescription {
   const MultiChannelTimedFader* GetGains() const { return gains_; }
 
  private:
+  // The fader's gains while no fade is pending, copied once after each change so that the
+  // steady path reads them straight from memory.
+  const float* HeldGains();
+
   float azimuth_;
   float elevation_;
   float distance_;
@@ -67,6 +71,8 @@ class ElementarySourceDescription {
   Attenuation* attenuation_ = nullptr;
   int channelCount_ = 0;
   MultiChannelTimedFader* gains_ = nullptr;
+  float* heldGains_ = nullptr;
+  bool heldGainsCurrent_ = false;
 };
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_ELEMENTARY_SOURCE_DESCRIPTION_H_
