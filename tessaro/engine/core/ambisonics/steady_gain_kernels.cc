@@ -9,8 +9,9 @@ namespace {
 // One copy for AVX2 machines and one for the x86-64 baseline, picked when the library loads.
 #define STEADY_GAINS_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 
-// Eight floats: one AVX register in the wide copy, two SSE registers in the baseline. Multiply and
-// add stay separate operations, so every sum is rounded exactly as the faders' loops round it.
+// Eight floats: one AVX register in the wide copy, two SSE registers in the baseline. The wide
+// copy lets the compiler fuse each multiply with its add, the baseline rounds both as the
+// faders' loops do.
 typedef float Lanes __attribute__((vector_size(32), aligned(4)));
 constexpr int kLanes = 8;
 
@@ -44,6 +45,22 @@ STEADY_GAINS_INLINE int SumRow(const float* const* columns, const float* weights
 STEADY_GAINS_CLONES void SpreadKernel(const float* input, const float* gains, float* const* outputs,
                                       int count, int offset, int frames, bool add) {
   const float* in = input + offset;
+  int start = 0;
+  if (add) {
+    // The input span stays in registers while every channel takes its share of it.
+    constexpr int kGroups = 8;
+    constexpr int kSpan = kGroups * kLanes;
+    for (; start + kSpan <= frames; start += kSpan) {
+      Lanes x[kGroups];
+      for (int k = 0; k < kGroups; ++k) x[k] = At(in + start + k * kLanes);
+      for (int c = 0; c < count; ++c) {
+        const float g = gains[c];
+        if (g == 0.0f) continue;
+        float* out = outputs[c] + offset + start;
+        for (int k = 0; k < kGroups; ++k) At(out + k * kLanes) += g * x[k];
+      }
+    }
+  }
   for (int c = 0; c < count; ++c) {
     const float g = gains[c];
     float* out = outputs[c] + offset;
@@ -51,7 +68,7 @@ STEADY_GAINS_CLONES void SpreadKernel(const float* input, const float* gains, fl
       if (!add) Fill(out, frames, 0.0f);
       continue;
     }
-    int i = 0;
+    int i = start;
     if (add) {
       for (; i + kLanes <= frames; i += kLanes) At(out + i) += g * At(in + i);
       for (; i < frames; ++i) out[i] += g * in[i];
