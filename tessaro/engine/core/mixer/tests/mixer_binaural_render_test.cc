@@ -3,6 +3,7 @@
 // binaural-direct path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -173,6 +174,45 @@ TEST_F(BinauralRender, RoomTailStillSoundsAfterTheLastSourceIsGone) {
   ASSERT_EQ(mixer_->SetReverb(nullptr), 0);
   mixer_->Mix();
   for (int i = 0; i < 2 * kFrames; ++i) ASSERT_EQ(mixer_->GetOutputBuffer()[i], 0.0f);
+}
+
+// The render is the same signal whatever the frame length: 9000 samples in one frame (longer than
+// the minimum delay line and than any FFT block) against nine frames of 1000.
+TEST_F(BinauralRender, OneLongFrameEqualsManyShortOnes) {
+  const int total = 9000;
+  std::vector<float> signal(total), direct(total);
+  for (int i = 0; i < total; ++i) {
+    signal[i] = 0.05f * std::sin(0.01f * i * i / 100.0f);
+    direct[i] = 0.05f * std::cos(0.003f * i);
+  }
+  std::vector<std::vector<float>> outputs;
+  for (int frames : {total, 1000}) {
+    Mixer* mixer = nullptr;
+    ASSERT_EQ(Mixer::Create(mixer, 3, set_->descriptor, 48000, MOX_AMBISONIC_FORMAT_NONE, true,
+                            MOX_OUTPUT_BINAURAL, frames, 0),
+              0);
+    Source* object = nullptr;
+    Source* binaural = nullptr;
+    ASSERT_EQ(Source::CreateObject(object, mixer, frames, 1, 1, 0.5f, false, 0), 0);
+    ASSERT_EQ(Source::CreateObject(binaural, mixer, frames, -1, 0.3f, 0, true, 0), 0);
+    std::vector<float> out;
+    for (int offset = 0; offset < total; offset += frames) {
+      std::copy(signal.begin() + offset, signal.begin() + offset + frames,
+                object->GetFrameBuffer());
+      std::copy(direct.begin() + offset, direct.begin() + offset + frames,
+                binaural->GetFrameBuffer());
+      mixer->Mix();
+      out.insert(out.end(), mixer->GetOutputBuffer(), mixer->GetOutputBuffer() + 2 * frames);
+    }
+    outputs.push_back(out);
+    Mixer::Destroy(mixer);
+  }
+  double energy = 0;
+  for (size_t i = 0; i < outputs[0].size(); ++i) {
+    ASSERT_NEAR(outputs[0][i], outputs[1][i], 2e-5) << i;
+    energy += outputs[0][i] * outputs[0][i];
+  }
+  EXPECT_GT(energy, 1.0);
 }
 
 TEST_F(BinauralRender, LimiterKeepsTheOutputBelowFullScale) {
