@@ -87,6 +87,7 @@ void Source::StartUnitialized() {
 int Source::Init(Mixer* mixer, int frameLength, bool ambisonic, int order,
                  _MOX_Ambisonic_Format convention, float x, float y, float z, bool binauralDirect,
                  int encodingOrder) {
+  if (!mixer) return 2;
   mixer_ = mixer;
   // Mix reads the Mixer's frame length from every source, whatever length was asked for.
   if (frameLength < mixer->BufferCapacity()) frameLength = mixer->BufferCapacity();

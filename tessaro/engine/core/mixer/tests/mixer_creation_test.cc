@@ -177,6 +177,8 @@ TEST_F(MixerSources, EachKindRegistersWithItsComponent) {
   Source* object = nullptr;
   Source* direct = nullptr;
   Source* input = nullptr;
+  EXPECT_EQ(Source::CreateObject(object, nullptr, 256, 1, 0, 0, false, 0), 2);
+  EXPECT_EQ(object, nullptr);
   ASSERT_EQ(Source::CreateObject(object, mixer_, 256, 1, 0, 0, false, 0), 0);
   ASSERT_EQ(Source::CreateObject(direct, mixer_, 256, 0, 1, 0, true, 0), 0);
   ASSERT_EQ(Source::CreateHoa(input, mixer_, 256, 2, MOX_AMBISONIC_FORMAT_ACN_SN3D), 0);
