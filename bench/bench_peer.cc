@@ -10,7 +10,8 @@
 // so that both sides are measured at the same moments. Every figure carries "us_per_block", the
 // median block; ours also carry "peer_us_per_block" (the peer's median in the same loop) and
 // "of_peer", our time as a fraction of the peer's. Goals: order 3 within 1/8 of the peer, order 6
-// within 1/4.
+// within 1/4. BM_Peer_EngineResidentMemory reports what a rendering context of order 6 adds to
+// the resident set ("context_rss_mb"; goal with the default set: below 64 MB).
 //
 // Build and run:
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ambisonics/ambisonic_encoder.h"
@@ -428,10 +430,41 @@ void BM_Peer_EngineStages(benchmark::State& state) {
   state.SetLabel("encoder + transformer + decoder");
 }
 
+// Resident set of this process in MB, from /proc/self/status ("VmRSS" or "VmHWM").
+double ResidentMegabytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size(), key) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+  }
+  return std::nan("");
+}
+
+// What a context of 64 sources with the default set adds to the resident set once it renders
+// (goal at order 6: below 64 MB); the process figure includes the benchmark binary and the peer.
+void BM_Peer_EngineResidentMemory(benchmark::State& state) {
+  const double before = ResidentMegabytes("VmRSS");
+  ContextRender render(static_cast<int>(state.range(0)));
+  if (!render.Configure()) {
+    state.SkipWithError("engine context could not be set up with default.hrtf");
+    return;
+  }
+  int block = 0;
+  for (auto _ : state) render.Render(block++);
+  state.counters["context_rss_mb"] = ResidentMegabytes("VmRSS") - before;
+  state.counters["process_rss_mb"] = ResidentMegabytes("VmRSS");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_EngineResidentMemory)
+    ->Arg(6)
+    ->Arg(12)
+    ->Iterations(64)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_EngineStages)
     ->Arg(3)
     ->Arg(6)
