@@ -46,7 +46,7 @@ void Mixer::Destroy(Mixer*& mixer) {
 Mixer::Mixer(int order, const hrtf::HrtfReadOnlyDescriptor* set, float samplingRate,
              _MOX_Ambisonic_Format format, bool attenuation, _MOX_Output output, int frameLength,
              int extraLength, INTERNAL_RESULT& result)
-    : internalFormat_(samplingRate, kSpeedOfSound, 1), outputFormatSpec_(internalFormat_) {
+    : internalFormat_(samplingRate, kSpeedOfSound, 1), outputStreamFormat_(internalFormat_) {
   StartUnitialized();
   result = Init(order, set, samplingRate, format, attenuation, output, frameLength, extraLength);
   if (result != 0) Cleanup();
@@ -112,7 +112,7 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
   frameLength_ = frameLength;
   bufferCapacity_ = frameLength;
   internalFormat_ = AmbisonicFormat(samplingRate, kSpeedOfSound, order, order, 0);
-  outputFormatSpec_ = AmbisonicFormat(samplingRate, kSpeedOfSound, order, order, format);
+  outputStreamFormat_ = AmbisonicFormat(samplingRate, kSpeedOfSound, order, order, format);
   channelCount_ = internalFormat_.GetChannelCount();
   set_ = set;
 
@@ -297,7 +297,7 @@ int Mixer::SetSamplingRate(float rate) {
   }
   samplingRate_ = rate;
   internalFormat_.SetSamplingFrequency(rate);
-  outputFormatSpec_.SetSamplingFrequency(rate);
+  outputStreamFormat_.SetSamplingFrequency(rate);
   ForgetBinauralDirectChoices();
   if (equalizer_) equalizer_->SelectIR(rate);
   // Image delays are converted to samples at the new rate: keep them inside the lines.

@@ -246,7 +246,7 @@ class Mixer {
   unsigned int hrtfMaxLength_;
   int fftOrder_;
   AmbisonicFormat internalFormat_;
-  AmbisonicFormat outputFormatSpec_;
+  AmbisonicFormat outputStreamFormat_;
   int channelCount_;
   bool hasHoaFilters_;
 

@@ -195,7 +195,7 @@ int Mixer::SetHOAOrder(int order) {
 
   AmbisonicFormat internal(internalFormat_);
   internal.SetOrder(order, order);
-  AmbisonicFormat output(outputFormatSpec_);
+  AmbisonicFormat output(outputStreamFormat_);
   output.SetOrder(order, order);
   const int channels = internal.GetChannelCount();
 
@@ -246,7 +246,7 @@ int Mixer::SetHOAOrder(int order) {
   transformer_->SetListenerRotation(listenerRotation_);
   transformer_->ApplyRotation(false);
   internalFormat_ = internal;
-  outputFormatSpec_ = output;
+  outputStreamFormat_ = output;
   channelCount_ = channels;
   TakeBuffers(buffers);
   if (IsBinaural()) decoder_->ResetBuffersDirectAdd();
