@@ -442,7 +442,8 @@ double ResidentMegabytes(const char* field) {
 }
 
 // What a context of 64 sources with the default set adds to the resident set once it renders
-// (goal at order 6: below 64 MB); the process figure includes the benchmark binary and the peer.
+// (goal at order 6: below 64 MB); the process figure includes the benchmark binary. Meaningful
+// when it is the run's first benchmark, as it is with --benchmark_filter=Peer.
 void BM_Peer_EngineResidentMemory(benchmark::State& state) {
   const double before = ResidentMegabytes("VmRSS");
   ContextRender render(static_cast<int>(state.range(0)));
@@ -458,13 +459,11 @@ void BM_Peer_EngineResidentMemory(benchmark::State& state) {
 
 }  // namespace
 
+// The memory figure runs first, before other benchmarks of the run leave freed heap behind that a
+// new context would reuse unseen.
+BENCHMARK(BM_Peer_EngineResidentMemory)->Arg(6)->Iterations(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Peer_EngineResidentMemory)
-    ->Arg(6)
-    ->Arg(12)
-    ->Iterations(64)
-    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_EngineStages)
     ->Arg(3)
     ->Arg(6)
