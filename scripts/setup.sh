@@ -39,6 +39,11 @@ main_job() {
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_TESTS=OFF
   echo "Built:"
   find build/release -maxdepth 5 -name 'lib*.so' -printf '  %p\n' | sort
+  # The engine's own demonstration: a generated tone circling the listener, rendered binaurally
+  # with the default HRTF set.
+  build/release/examples/tessaro_circle -H build/release/hrtf/default.hrtf \
+    -o build/release/circle.wav -s 8 -p 4
+  echo "Rendered build/release/circle.wav (8 s tone circling the head; listen on headphones)"
 }
 
 all_tests() {
