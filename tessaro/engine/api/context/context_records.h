@@ -28,14 +28,17 @@ struct tessaro_hrtf {
   uint8_t* data;  // the file image, owned
   size_t length;
   MOX_Hrtf* descriptor;  // reads data in place; null when data is not a valid set
-  _HXList* listeners;    // tessaro_listener* that have this handle set, not owned
+  _HXList* listeners;    // tessaro_listener* whose hrtf or renderer_hrtf it is, not owned
 };
 
 struct tessaro_listener {
   tessaro_context* context;  // first field; null once the context is destroyed
   uint32_t channels;
   uint32_t layout;
-  tessaro_hrtf* hrtf;      // not owned
+  tessaro_hrtf* hrtf;  // not owned
+  // The handle whose bytes the renderer reads: hrtf, or the previous handle while the renderer
+  // refuses an invalid one. Not owned.
+  tessaro_hrtf* renderer_hrtf;
   float* speaker_offsets;  // channels x (x, y, z), owned; null for ambisonic layouts
   bool enabled;
   float output_gain;

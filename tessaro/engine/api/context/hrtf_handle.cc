@@ -5,7 +5,6 @@
 #include "hx_memory.h"
 #include "tessaro_binding.h"
 #include "tessaro_hrtf.h"
-#include "tessaro_listener.h"
 
 namespace {
 
@@ -75,11 +74,21 @@ tessaro_hrtf* tessaro_hrtf_create_buffer(const void* data, size_t length) {
 
 void tessaro_hrtf_destroy(tessaro_hrtf* hrtf) {
   if (hrtf == nullptr) return;
-  // A listener still rendering with this set would read the freed image; take the set away
-  // first, which destroys that listener's renderer.
+  // A renderer still reading this image would read freed bytes, and a later handle at the same
+  // address would pass for this one: every listener that has the handle set, or whose renderer
+  // still holds its set, loses the handle and its renderer first.
   while (hrtf->listeners->head != nullptr) {
-    tessaro_listener_set_hrtf(
-        static_cast<tessaro_listener*>(const_cast<void*>(hrtf->listeners->head->data)), nullptr);
+    _HXListNode* node = hrtf->listeners->head;
+    tessaro_listener* listener = static_cast<tessaro_listener*>(const_cast<void*>(node->data));
+    hx_list_erase(hrtf->listeners, node);
+    if (listener->hrtf == hrtf) listener->hrtf = nullptr;
+    mox_listener_destroy(listener);
+    tessaro_hrtf* other = listener->renderer_hrtf;
+    listener->renderer_hrtf = nullptr;
+    if (other != nullptr && other != hrtf && other != listener->hrtf) {
+      _HXListNode* other_node = hx_list_find(other->listeners, listener);
+      if (other_node != nullptr) hx_list_erase(other->listeners, other_node);
+    }
   }
   hx_list_destroy(hrtf->listeners);
   mox_hrtf_destroy(hrtf);

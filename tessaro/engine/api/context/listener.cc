@@ -9,10 +9,34 @@ namespace {
 
 bool AmbisonicLayout(uint32_t layout) { return layout >= 9 && layout < TESSARO_LAYOUT_COUNT; }
 
-void ForgetHrtfUser(tessaro_listener* listener) {
-  if (listener->hrtf == nullptr) return;
-  _HXListNode* node = hx_list_find(listener->hrtf->listeners, listener);
-  if (node != nullptr) hx_list_erase(listener->hrtf->listeners, node);
+// A handle lists the listeners that refer to it, so that destroying it can take it off them.
+bool RegisterHrtfUser(tessaro_hrtf* hrtf, tessaro_listener* listener) {
+  if (hrtf == nullptr || hx_list_find(hrtf->listeners, listener) != nullptr) return true;
+  return hx_list_push_back(hrtf->listeners, listener) != nullptr;
+}
+
+void UnregisterHrtfUser(tessaro_hrtf* hrtf, tessaro_listener* listener) {
+  if (hrtf == nullptr) return;
+  _HXListNode* node = hx_list_find(hrtf->listeners, listener);
+  if (node != nullptr) hx_list_erase(hrtf->listeners, node);
+}
+
+void DropUnusedHrtf(tessaro_hrtf* hrtf, tessaro_listener* listener) {
+  if (hrtf != listener->hrtf && hrtf != listener->renderer_hrtf) {
+    UnregisterHrtfUser(hrtf, listener);
+  }
+}
+
+// After a change of the set: the renderer took the new handle's set, kept the previous one
+// (it refuses a handle whose bytes are not a set) or is gone.
+tessaro_hrtf* HandleRendered(const tessaro_listener* listener, tessaro_hrtf* previous) {
+  if (listener->renderer == nullptr) return nullptr;
+  const tessaro_hrtf* current = listener->hrtf;
+  if (current != nullptr && current->descriptor != nullptr &&
+      MOX_mixerGetHrtf(listener->renderer, nullptr) == current->descriptor) {
+    return listener->hrtf;
+  }
+  return previous;
 }
 
 size_t FramesLeft(const tessaro_listener* listener) {
@@ -44,6 +68,7 @@ tessaro_listener* tessaro_listener_create(tessaro_context* context, uint32_t cha
   listener->channels = channels;
   listener->layout = layout;
   listener->hrtf = nullptr;
+  listener->renderer_hrtf = nullptr;
   listener->enabled = true;
   listener->output_gain = 1.0f;
   listener->position[0] = listener->position[1] = listener->position[2] = 0.0f;
@@ -62,7 +87,8 @@ void tessaro_listener_destroy(tessaro_listener* listener) {
   if (listener->context != nullptr && listener->context->listener == listener) {
     listener->context->listener = nullptr;
   }
-  ForgetHrtfUser(listener);
+  UnregisterHrtfUser(listener->hrtf, listener);
+  UnregisterHrtfUser(listener->renderer_hrtf, listener);
   hx_free(listener->speaker_offsets);
   hx_free(listener);
 }
@@ -83,11 +109,14 @@ tessaro_hrtf* tessaro_listener_hrtf(const tessaro_listener* listener) { return l
 
 void tessaro_listener_set_hrtf(tessaro_listener* listener, tessaro_hrtf* hrtf) {
   if (listener->hrtf == hrtf) return;
-  // The handle keeps a list of its users so that destroying it can take it off them first.
-  if (hrtf != nullptr && hx_list_push_back(hrtf->listeners, listener) == nullptr) return;
-  ForgetHrtfUser(listener);
+  if (!RegisterHrtfUser(hrtf, listener)) return;
+  tessaro_hrtf* previous = listener->hrtf;
+  tessaro_hrtf* previously_rendered = listener->renderer_hrtf;
   listener->hrtf = hrtf;
   mox_listener_update_hrtf(listener);
+  listener->renderer_hrtf = HandleRendered(listener, previously_rendered);
+  DropUnusedHrtf(previous, listener);
+  DropUnusedHrtf(previously_rendered, listener);
 }
 
 void tessaro_listener_speaker_offset(const tessaro_listener* listener, uint32_t index, float* x,

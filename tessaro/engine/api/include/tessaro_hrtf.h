@@ -2,8 +2,9 @@
  *
  * The handle owns a copy of the file's bytes; the renderer reads them in place for as long as the
  * handle lives. A handle may be set on listeners of any number of contexts. Destroying a handle
- * that is still set on a listener first takes it off that listener (which loses its renderer), so
- * no renderer ever reads freed bytes.
+ * that is still set on a listener, or whose set a renderer kept after refusing an invalid one,
+ * first takes it off that listener, which loses its renderer; so no renderer ever reads freed
+ * bytes, and a later handle at the same address is never taken for this one.
  *
  * Errors go to the calling thread's error slot (hx_error.h); only tessaro_hrtf_create raises one.
  * Bytes that are not a valid set still give a handle; tessaro_hrtf_is_valid tells them apart and
@@ -31,7 +32,8 @@ TESSARO_EXPORT tessaro_hrtf* tessaro_hrtf_create(const char* path);
 /* Copies length bytes of data; the caller keeps its own buffer. Null only when memory runs out
  * or data is null. */
 TESSARO_EXPORT tessaro_hrtf* tessaro_hrtf_create_buffer(const void* data, size_t length);
-/* Takes the handle off every listener still using it, then frees it; null does nothing. */
+/* Takes the handle off every listener still using it (see above), then frees it; null does
+ * nothing. */
 TESSARO_EXPORT void tessaro_hrtf_destroy(tessaro_hrtf* hrtf);
 
 /* True when the bytes are a valid HRTF set that a renderer can use. */

@@ -97,6 +97,38 @@ TEST_F(BoundContextTest, DestroyingASetInUseTakesItOffTheListener) {
   tessaro_source_destroy(source);
 }
 
+// The renderer refuses an invalid set and keeps reading the previous handle's bytes, so that
+// handle must still take its renderer away when it goes.
+TEST_F(BoundContextTest, DestroyingTheSetARendererKeptTakesTheRendererAway) {
+  const std::vector<uint8_t> garbage(4096, 0x33);
+  tessaro_hrtf* invalid = tessaro_hrtf_create_buffer(garbage.data(), garbage.size());
+  tessaro_listener_set_hrtf(listener_, invalid);
+  ASSERT_NE(Renderer(), nullptr);
+  EXPECT_EQ(MOX_mixerGetHrtf(Renderer(), nullptr), hrtf_->descriptor);
+  tessaro_hrtf_destroy(hrtf_);
+  hrtf_ = nullptr;
+  EXPECT_EQ(Renderer(), nullptr);
+  EXPECT_EQ(tessaro_listener_hrtf(listener_), invalid);
+  tessaro_context_process(context_);
+
+  hrtf_ = context_test::NewDefaultHrtf();
+  tessaro_listener_set_hrtf(listener_, hrtf_);
+  EXPECT_NE(Renderer(), nullptr);
+  tessaro_hrtf_destroy(invalid);
+  EXPECT_NE(Renderer(), nullptr);
+}
+
+TEST_F(BoundContextTest, AListenerGoneBeforeItsSetsLeavesNothingBehind) {
+  const std::vector<uint8_t> garbage(4096, 0x33);
+  tessaro_hrtf* invalid = tessaro_hrtf_create_buffer(garbage.data(), garbage.size());
+  tessaro_listener_set_hrtf(listener_, invalid);
+  tessaro_listener_destroy(listener_);
+  listener_ = nullptr;
+  EXPECT_EQ(hrtf_->listeners->head, nullptr);
+  EXPECT_EQ(invalid->listeners->head, nullptr);
+  tessaro_hrtf_destroy(invalid);
+}
+
 TEST_F(BoundContextTest, OneSetServesListenersOfSeveralContexts) {
   tessaro_context* second = tessaro_context_create(44100, 512);
   tessaro_listener* other = tessaro_listener_create(second, 2, TESSARO_LAYOUT_STEREO);
