@@ -1,5 +1,7 @@
 #include "dsp/equalizer.h"
 
+#include <climits>
+
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
@@ -239,9 +241,12 @@ int Equalizer::AllocateMemory() {
 }
 
 int Equalizer::AllocateFilter() {
-  const int floats = frame_capacity_ + filter_length_;
-  if (left_frame_ == nullptr) left_frame_ = AllocateFloats(floats);
-  if (right_frame_ == nullptr) right_frame_ = AllocateFloats(floats);
+  // Both lengths come from the caller: a sum beyond int would wrap to a tiny buffer that the
+  // filter then overruns, so it counts as memory that cannot be had.
+  const long long floats = static_cast<long long>(frame_capacity_) + filter_length_;
+  if (floats > INT_MAX) return 1;
+  if (left_frame_ == nullptr) left_frame_ = AllocateFloats(static_cast<int>(floats));
+  if (right_frame_ == nullptr) right_frame_ = AllocateFloats(static_cast<int>(floats));
   return left_frame_ != nullptr && right_frame_ != nullptr ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -175,6 +176,22 @@ TEST_F(EqualizerTest, FrameLengthChangesKeepFilteringCorrect) {
   const std::vector<float> l0 = l;
   eq_->ApplyIR(l.data(), r.data());
   for (int i = 1; i < 300; ++i) ASSERT_EQ(l[i], l0[i - 1]);
+}
+
+// Frame buffers hold frame capacity + filter length floats; a sum beyond int must be refused as
+// lacking memory instead of wrapping to a buffer the filter would overrun.
+TEST_F(EqualizerTest, FrameBuffersBeyondIntAreRefusedNotWrapped) {
+  const int huge_frame = INT_MAX - kFilterLength / 2;
+  Equalizer* eq = nullptr;
+  ASSERT_EQ(Equalizer::Create(eq, kOrder, 1.0f, 1, huge_frame, kFilterLength), 0);
+  const float taps[2] = {0.0f, 1.0f};
+  int slot = 5;
+  EXPECT_EQ(eq->AddIR(48000.0f, taps, 2, slot), 1);
+  EXPECT_EQ(slot, -1);
+  Equalizer::Destroy(eq);
+
+  Add(48000.0f, {0.0f, 1.0f});
+  EXPECT_EQ(eq_->SetFrameLength(huge_frame), 1);
 }
 
 TEST_F(EqualizerTest, UnitResponseHasAnAllOnesTransferFunction) {
