@@ -139,4 +139,24 @@ TEST(EventRecord, payloads_sit_at_their_offsets) {
   EXPECT_EQ(offsetof(HXBleValueEvent, error), 24u);
 }
 
+TEST(ConversionErrors, a_stale_code_is_never_read_as_a_successful_conversions_own) {
+  constexpr int kStale = 3;
+  _HXBleUUID uuid;
+  uint16_t v16 = 0;
+  uint32_t v32 = 0;
+  _HXBleAddress address;
+  hx_raise_error(kStale);
+  hx_ble_uuid_from_str(&uuid, "2902");
+  EXPECT_EQ(hx_get_error(), 0) << "uuid from text";
+  hx_raise_error(kStale);
+  hx_ble_uuid_to_i16(&uuid, &v16);
+  EXPECT_EQ(hx_get_error(), 0) << "uuid to i16";
+  hx_raise_error(kStale);
+  hx_ble_uuid_to_i32(&uuid, &v32);
+  EXPECT_EQ(hx_get_error(), 0) << "uuid to i32";
+  hx_raise_error(kStale);
+  hx_ble_address_from_str(&address, "00:1A:7D:DA:71:FE");
+  EXPECT_EQ(hx_get_error(), 0) << "address from text";
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ constexpr size_t kGroupStride = 3;
 extern "C" {
 
 void hx_ble_address_from_str(_HXBleAddress* address, const char* text) {
+  // A code left by an earlier call must not be read as this one's.
+  hx_reset_error();
   const size_t length = strnlen(text, kAddressTextLength);
   for (size_t i = 0; i < sizeof(address->bytes); ++i) {
     const size_t position = i * kGroupStride;

@@ -58,6 +58,7 @@ void hx_ble_uuid_from_i32(_HXBleUUID* uuid, uint32_t value) {
 }
 
 void hx_ble_uuid_to_i16(const _HXBleUUID* uuid, uint16_t* value) {
+  hx_reset_error();
   if (uuid->data1 >= 0x10000 || !TailIsBase(uuid)) {
     hx_raise_error(HX_ERROR_INVALID_CONTENT);
     return;
@@ -66,6 +67,7 @@ void hx_ble_uuid_to_i16(const _HXBleUUID* uuid, uint16_t* value) {
 }
 
 void hx_ble_uuid_to_i32(const _HXBleUUID* uuid, uint32_t* value) {
+  hx_reset_error();
   if (!TailIsBase(uuid)) {
     hx_raise_error(HX_ERROR_INVALID_CONTENT);
     return;
@@ -74,6 +76,8 @@ void hx_ble_uuid_to_i32(const _HXBleUUID* uuid, uint32_t* value) {
 }
 
 void hx_ble_uuid_from_str(_HXBleUUID* uuid, const char* text) {
+  // A code left by an earlier call must not be read as this one's.
+  hx_reset_error();
   *uuid = baseUuid;
   // Bounded so that an unterminated or short buffer is never read past what the form needs.
   const size_t length = strnlen(text, kFullTextLength);
