@@ -103,12 +103,13 @@ int BlvsDecoder::Init(const float* table, const int* pairing, const SIGNAL_TYPE*
   if (channelCount < 1 || channelCount > INT16_MAX || !types) return 2;
   frameLength_ = frameLength;
   maxFilterLength_ = maxFilterLength;
-  extraLength_ = extraLength;
+  // A negative reserve would size the direct overlaps below a full-length filter's tail.
+  extraLength_ = std::max(extraLength, 0);
   pairing_ = pairing;
   spectraOnly_ = spectraOnly;
   fftOrder_ = fftOrder;
   createChannelCount_ = channelCount;
-  slotOverlapLength_ = std::max(0, maxFilterLength + extraLength - 1);
+  slotOverlapLength_ = std::max(0, maxFilterLength + extraLength_ - 1);
   int result = FftWrapper::Create(fft_, fftOrder);
   if (result != 0) return result;
   if (table) {

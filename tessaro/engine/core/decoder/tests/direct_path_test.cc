@@ -239,6 +239,20 @@ TEST(DirectPathTest, EqualizerLongerThanTheReservedLengthIsSizedFor) {
   Equalizer::Destroy(equalizer);
 }
 
+TEST(DirectPathTest, NegativeExtraLengthReservesNoLessThanTheFilterTail) {
+  // The overlaps are sized from L_max + E - 1: a negative E must not shrink them below the tail
+  // of a full-length filter.
+  const int fftOrder = 9, frames = 256, length = 64;
+  DirectRig rig(fftOrder, frames, length, 1, -8);
+  ASSERT_EQ(rig.result, 0);
+  const Signal left = RandomSignal(length, 5, 0.3f), right = RandomSignal(length, 6, 0.3f);
+  rig.Update(left, right, left, right, 0.0f, 0, 0);
+  const Signal source = RandomSignal(4 * frames, 7);
+  const auto [l, r] = rig.Render(source);
+  ExpectConvolution(l, source, left, 1e-4, "left");
+  ExpectConvolution(r, source, right, 1e-4, "right");
+}
+
 TEST(DirectPathTest, RenderingAndCrossfadingAllocateNothing) {
   DirectRig rig(9, 256, 64, 2);
   const Signal a = RandomSignal(64, 1, 0.3f), b = RandomSignal(64, 2, 0.3f);
