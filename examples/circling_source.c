@@ -85,6 +85,12 @@ static int open_input(const Options* options, Input* input) {
     fprintf(stderr, "cannot read %s (error %d)\n", options->input_path, hx_get_error());
     return 0;
   }
+  /* The renderer takes 22050 to 48000 Hz; it would render nothing at other rates. */
+  if (file_format.sample_rate < 22050 || file_format.sample_rate > 48000) {
+    fprintf(stderr, "%s: %u Hz is outside 22050 to 48000 Hz\n", options->input_path,
+            file_format.sample_rate);
+    return 0;
+  }
   mono = file_format;
   mono.sample_type = TESSARO_SAMPLE_F32;
   mono.endianness = TESSARO_LITTLE_ENDIAN;
