@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context_test_support.h"
+#include "mixer/mixer.h"
 #include "mixer/source.h"
 #include "tessaro_low.h"
 
@@ -358,6 +359,52 @@ TEST_F(LowInterfaceTest, MaximumBelowMinimumActsAsTheMinimum) {
   EXPECT_EQ(law.EffectiveMaximumDistance(), 5.0f);
   MOX_sourceSetAttenuationMode(point_, 2, nullptr);
   EXPECT_EQ(MOX_sourceGetAttenuationMode(point_, nullptr), 2);
+}
+
+TEST_F(LowInterfaceTest, SwitchesReachTheRenderer) {
+  MOX_mixerEnable3D(binaural_, false, nullptr);
+  EXPECT_FALSE(MOX_mixerIs3DEnabled(binaural_, nullptr));
+  MOX_mixerEnable3D(binaural_, true, nullptr);
+  EXPECT_TRUE(MOX_mixerIs3DEnabled(binaural_, nullptr));
+  MOX_mixerSetAttenuation(binaural_, false, nullptr);
+  EXPECT_FALSE(MOX_mixerIsAttenuating(binaural_, nullptr));
+  MOX_mixerEnableLimitor(binaural_, false, nullptr);
+  EXPECT_FALSE(MOX_mixerIsLimitorEnabled(binaural_, nullptr));
+  MOX_mixerEnableLimitor(binaural_, true, nullptr);
+  EXPECT_TRUE(MOX_mixerIsLimitorEnabled(binaural_, nullptr));
+  MOX_mixerMute(binaural_, true, nullptr);
+  EXPECT_TRUE(MOX_mixerIsMuted(binaural_, nullptr));
+  MOX_mixerSetEulerAngles(binaural_, 0.1f, 0.2f, 0.3f, nullptr);
+  float a = 0, b = 0, c = 0;
+  MOX_mixerGetEulerAngles(binaural_, &a, &b, &c, nullptr);
+  EXPECT_EQ(b, 0.2f);
+  EXPECT_EQ(MOX_mixerGetOutputType(ambisonic_, nullptr), MOX_OUTPUT_AMBISONIC);
+  EXPECT_EQ(MOX_mixerGetAmbisonicFormat(ambisonic_, nullptr), MOX_AMBISONIC_FORMAT_ACN_SN3D);
+  EXPECT_EQ(MOX_mixerGetAmbisonicFormat(binaural_, nullptr), MOX_AMBISONIC_FORMAT_NONE);
+  EXPECT_NE(MOX_mixerGetOutputFrame(binaural_, nullptr), nullptr);
+}
+
+TEST_F(LowInterfaceTest, EqualizerResponsesMustFitTheFft) {
+  _MOX_Result result = kUnwritten;
+  MOX_Equalizer* equalizer = MOX_equalizerCreate(binaural_, 2, 64, 1.0f, &result);
+  ASSERT_EQ(result, 0);
+  ASSERT_NE(equalizer, nullptr);
+  const int fft_size = 1 << binaural_->FftOrder();
+  std::vector<float> response(fft_size, 0.0f);
+  response[0] = 1.0f;
+  MOX_equalizerAdd(equalizer, 48000, response.data(), fft_size / 2 + 1, &result);
+  EXPECT_EQ(result, -7);
+  MOX_equalizerAdd(equalizer, 0, response.data(), 16, &result);
+  EXPECT_EQ(result, -7);
+  MOX_equalizerAdd(equalizer, 48000, response.data(), 16, &result);
+  EXPECT_EQ(result, 0);
+  MOX_equalizerAdd(equalizer, 44100, response.data(), 16, &result);
+  EXPECT_EQ(result, 0);
+  MOX_equalizerAdd(equalizer, 32000, response.data(), 16, &result);
+  EXPECT_EQ(result, -1);  // both slots taken
+  MOX_equalizerEnable(equalizer, true, &result);
+  EXPECT_TRUE(MOX_equalizerIsEnabled(equalizer, nullptr));
+  MOX_equalizerDestroy(equalizer);
 }
 
 TEST_F(LowInterfaceTest, HrtfQueriesAndSourceKinds) {
