@@ -31,8 +31,8 @@ size_t ElementFrameBytes(const tessaro_bed* bed) {
   return bed->element_format.channels * tessaro_bytes_per_sample(bed->element_format.sample_type);
 }
 
-// Each element source's frame at the write position, with the frames that still fit; false when
-// there is nothing to write to.
+// Hands function every element source's frame at the write position, with the frames that still
+// fit there.
 template <typename Function>
 void ForEachWriteTarget(tessaro_bed* bed, size_t frames, Function function) {
   if (bed->element_count == 0) return;
