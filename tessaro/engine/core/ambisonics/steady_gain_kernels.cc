@@ -6,8 +6,14 @@ namespace steady_gains {
 namespace {
 
 #define STEADY_GAINS_INLINE inline __attribute__((always_inline))
-// One copy for AVX2 machines and one for the x86-64 baseline, picked when the library loads.
+// One copy for AVX2 machines and one for the x86-64 baseline, picked by an ifunc resolver when
+// the library loads. ThreadSanitizer instruments that resolver, which then runs before its
+// runtime is up, so thread-sanitized builds keep the baseline copy only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define STEADY_GAINS_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define STEADY_GAINS_CLONES
+#endif
 
 // Eight floats: one AVX register in the wide copy, two SSE registers in the baseline. The wide
 // copy lets the compiler fuse each multiply with its add, the baseline rounds both as the
