@@ -60,6 +60,7 @@ void FftFilter::StartUnitialized() {
   accumulator_ = nullptr;
   overlap_ = nullptr;
   overlap_floats_ = 0;
+  overlap_valid_ = 0;
   equalizer_ = nullptr;
   fft_ = nullptr;
   filter_count_ = 0;
@@ -161,6 +162,12 @@ void FftFilter::ProcessOla_I_delayReduce(float** channels, int frames) {
   if (hop < 1) return;
   const bool equalized = equalizer_ != nullptr && equalizer_->IsEnabled();
   const int pairs = n / 2;
+  // A longer filter than in the last call: the samples beyond its tail still hold the tail of an
+  // older filter, which must not be added to this one's output.
+  if (overlap > overlap_valid_) {
+    hx_memset(overlap_ + overlap_valid_, 0, sizeof(float) * (overlap - overlap_valid_));
+  }
+  overlap_valid_ = overlap;
 
   for (int offset = 0; offset < frames; offset += hop) {
     const int length = frames - offset < hop ? frames - offset : hop;

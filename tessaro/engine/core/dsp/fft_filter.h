@@ -98,6 +98,8 @@ class FftFilter {
   float* accumulator_ = nullptr;
   float* overlap_ = nullptr;
   int overlap_floats_ = 0;
+  // Overlap samples the last processing call wrote; the rest belong to an older filter.
+  int overlap_valid_ = 0;
 };
 
 #endif  // TESSARO_ENGINE_CORE_DSP_FFT_FILTER_H_

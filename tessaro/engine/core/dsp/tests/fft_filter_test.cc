@@ -137,6 +137,33 @@ TEST(FftFilter, NoActiveFilterOrNoFramesLeavesTheChannelAlone) {
   EXPECT_EQ(x, before);
 }
 
+// A shorter filter carries a shorter tail; when a longer one returns, the part of the overlap the
+// shorter one left untouched must not bring back the tail of the frames before it.
+TEST(FftFilter, LongerFilterAfterAShorterOneStartsWithoutAStaleTail) {
+  const std::vector<float> long_taps = RandomSignal(64, 4), short_taps = RandomSignal(8, 5);
+  Bank bank(8, {long_taps}, 64, 0);
+  auto run = [&](const std::vector<float>& input) {
+    std::vector<float> x = input;
+    float* channels[] = {x.data()};
+    bank->ProcessOla_I_delayReduce(channels, static_cast<int>(x.size()));
+    return x;
+  };
+  auto load = [&](const std::vector<float>& taps) {
+    const int length = static_cast<int>(taps.size());
+    bank->SetFilterCountAndLength(1, length);
+    bank->UpdateTap(taps.data(), 0, length);
+    bank->CompleteUpdate(0, length);
+  };
+  const std::vector<float> silence(64, 0.0f);
+  run(RandomSignal(64, 6));
+  load(short_taps);
+  run(silence);
+  run(silence);
+  load(long_taps);
+  const std::vector<float> out = run(silence);
+  for (int i = 0; i < 64; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+}
+
 TEST(FftFilter, CreateWithoutRoomOrWrapperFails) {
   FftWrapper* fft = nullptr;
   ASSERT_EQ(FftWrapper::Create(fft, 8), 0);
