@@ -14,6 +14,16 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kFrames = 512;
 
+// The default set's measured pairs at +-90 degrees (KEMAR, read straight from the SOFA file):
+// their cross-correlation peaks at a lag of 0.722 ms (31.9 samples at 44.1 kHz, 34.7 at 48 kHz),
+// and their onsets (first sample above a tenth of the ear's peak) lie 0.612 ms apart (27 samples
+// at 44.1 kHz, 29 at 48 kHz). Published KEMAR ITDs of about 0.65 ms fall between the two
+// measures. The binaural-direct path plays the pair itself; the order-6 fit of the HOA filters
+// brings the correlation peak 0.025 ms (about one sample) earlier.
+constexpr double kPairLagSeconds = 0.722e-3;
+constexpr double kPairOnsetSeconds = 0.612e-3;
+constexpr double kHoaLagToleranceSeconds = 0.04e-3;
+
 struct Ears {
   std::vector<float> left, right;
 };
@@ -44,18 +54,34 @@ int InterauralLag(const Ears& ears) {
   return best;
 }
 
+// First sample whose magnitude exceeds a tenth of the signal's peak.
+int Onset(const std::vector<float>& x) {
+  float peak = 0;
+  for (float v : x) peak = std::max(peak, std::fabs(v));
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (std::fabs(x[i]) > 0.1f * peak) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 class BinauralRender : public ::testing::Test {
  protected:
   void SetUp() override {
     mixer_test::InitTables();
     set_ = mixer_test::LoadDefaultSet();
     if (!set_) GTEST_SKIP() << "default HRTF set missing";
-    ASSERT_EQ(Mixer::Create(mixer_, 6, set_->descriptor, 48000, MOX_AMBISONIC_FORMAT_NONE, true,
+    Recreate(48000);
+  }
+  void TearDown() override { Mixer::Destroy(mixer_); }
+
+  // An order-6 Mixer at `rate` in place of the current one.
+  void Recreate(float rate) {
+    Mixer::Destroy(mixer_);
+    ASSERT_EQ(Mixer::Create(mixer_, 6, set_->descriptor, rate, MOX_AMBISONIC_FORMAT_NONE, true,
                             MOX_OUTPUT_BINAURAL, kFrames, 0),
               0);
     ASSERT_TRUE(mixer_->HasHoaFilters());
   }
-  void TearDown() override { Mixer::Destroy(mixer_); }
 
   // Settles the gain fades on silence, then renders an impulse of 0.1 and its tail.
   Ears ImpulseResponse(Source* source) {
@@ -87,12 +113,13 @@ class BinauralRender : public ::testing::Test {
   Mixer* mixer_ = nullptr;
 };
 
-void ExpectLateral(const Ears& ears, bool leftFirst) {
+// The near ear hears the impulse first, by the measured pairs' lag within `toleranceSeconds`,
+// and louder.
+void ExpectLateral(const Ears& ears, bool leftFirst, float rate,
+                   double toleranceSeconds = kHoaLagToleranceSeconds) {
   ASSERT_GT(Energy(ears.left) + Energy(ears.right), 0.0);
   const int lag = leftFirst ? InterauralLag(ears) : -InterauralLag(ears);
-  // Measured heads give 0.6 to 0.8 ms at 90 degrees: 29 to 38 samples at 48 kHz.
-  EXPECT_GE(lag, 24);
-  EXPECT_LE(lag, 40);
+  EXPECT_NEAR(lag, kPairLagSeconds * rate, toleranceSeconds * rate) << "at " << rate << " Hz";
   const double near = Energy(leftFirst ? ears.left : ears.right);
   const double far = Energy(leftFirst ? ears.right : ears.left);
   EXPECT_GT(near, 2.0 * far);
@@ -106,12 +133,20 @@ void ExpectBalanced(const Ears& ears) {
   EXPECT_LT(ratio, 1.0 / 0.7);
 }
 
+constexpr float kRates[] = {44100.0f, 48000.0f};
+
 TEST_F(BinauralRender, ImpulseOnTheLeftReachesTheLeftEarFirstAndLouder) {
-  ExpectLateral(ImpulseFrom(0, 1, 0), true);
+  for (float rate : kRates) {
+    Recreate(rate);
+    ExpectLateral(ImpulseFrom(0, 1, 0), true, rate);
+  }
 }
 
 TEST_F(BinauralRender, ImpulseOnTheRightMirrorsTheLeft) {
-  ExpectLateral(ImpulseFrom(0, -1, 0), false);
+  for (float rate : kRates) {
+    Recreate(rate);
+    ExpectLateral(ImpulseFrom(0, -1, 0), false, rate);
+  }
 }
 
 TEST_F(BinauralRender, MedianPlaneSourcesAreBalanced) {
@@ -125,13 +160,22 @@ TEST_F(BinauralRender, QuarterTurnToTheLeftBringsTheLeftSourceAhead) {
   mixer_->SetQuaternion(0, std::sin(kPi / 4), 0, std::cos(kPi / 4));
   ExpectBalanced(ImpulseFrom(0, 1, 0));
   mixer_->SetQuaternion(0, 0, 0, 1);
-  ExpectLateral(ImpulseFrom(0, 1, 0), true);
+  ExpectLateral(ImpulseFrom(0, 1, 0), true, 48000);
 }
 
 TEST_F(BinauralRender, BinauralDirectSourceUsesTheMeasuredPair) {
-  ExpectLateral(ImpulseFrom(0, 1, 0, true), true);
-  ExpectLateral(ImpulseFrom(0, -1, 0, true), false);
-  ExpectBalanced(ImpulseFrom(1, 0, 0, true));
+  for (float rate : kRates) {
+    Recreate(rate);
+    const double sample = 1.0 / rate;
+    for (float side : {1.0f, -1.0f}) {
+      const Ears ears = ImpulseFrom(0, side, 0, true);
+      ExpectLateral(ears, side > 0, rate, sample);
+      const int near = Onset(side > 0 ? ears.left : ears.right);
+      const int far = Onset(side > 0 ? ears.right : ears.left);
+      EXPECT_NEAR(far - near, kPairOnsetSeconds * rate, 1.0) << "at " << rate << " Hz";
+    }
+    ExpectBalanced(ImpulseFrom(1, 0, 0, true));
+  }
 }
 
 TEST_F(BinauralRender, WithoutThreeDTheEarsAreWPlusAndMinusScaledY) {
