@@ -10,9 +10,11 @@ namespace tessaro::convert {
 namespace {
 
 // An array for zero channels still exists (one spare element), so that a map or matrix over
-// zero channels is present rather than mistaken for none.
+// zero channels is present rather than mistaken for none. A count whose byte size would wrap is
+// refused: the wrapped size would allocate a small block that the fill then overruns.
 template <typename T>
 T* AllocateFilled(size_t count, T value) {
+  if (count > SIZE_MAX / sizeof(T)) return nullptr;
   T* elements = static_cast<T*>(hx_malloc((count == 0 ? 1 : count) * sizeof(T)));
   if (elements == nullptr) return nullptr;
   for (size_t i = 0; i < count; ++i) elements[i] = value;

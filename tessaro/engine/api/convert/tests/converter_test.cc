@@ -151,6 +151,20 @@ TEST(ConverterTest, UnknownSampleTypesOrByteOrdersWriteNothing) {
   }
 }
 
+TEST(ConverterTest, MatrixWhoseByteSizeWouldWrapIsNotMade) {
+  // 2^31 x 2^31 elements of 4 bytes are exactly 2^64 bytes, which wraps to a zero-byte block.
+  const uint32_t channels = 0x80000000u;
+  tessaro_converter* converter =
+      tessaro_converter_create(Format(kF32le, channels), Format(kF32le, channels));
+  ASSERT_NE(converter, nullptr);
+  tessaro_converter_init_alloc(converter, false, true, false);
+  EXPECT_EQ(converter->channel_matrix, nullptr);
+  const float matrix[1] = {1.0f};
+  tessaro_converter_set_channel_matrix(converter, matrix);
+  EXPECT_EQ(converter->channel_matrix, nullptr);
+  tessaro_converter_destroy(converter);
+}
+
 TEST(ConverterTest, DestroyingNullDoesNothing) { tessaro_converter_destroy(nullptr); }
 
 TEST(ConverterTest, SampleTypeSizesAreTheRecordSizes) {
