@@ -119,15 +119,16 @@ TEST_P(BlockCycle, HookSeesTheEnginesAllocations) {
   EXPECT_GT(allocations, 0);
 }
 
+// Sanitizer builds still run the cycle (for their own checks) but cannot count.
 TEST_P(BlockCycle, AllocatesNothingAfterTheFirstBlock) {
-  if (!counting_allocator::Counting()) GTEST_SKIP() << "the sanitizer owns the allocator";
   RunBlock(0);
   const long before = counting_allocator::Count();
   for (int block = 1; block <= kMeasuredBlocks; ++block) RunBlock(block);
   const long allocations = counting_allocator::Count() - before;
-  EXPECT_EQ(allocations, 0) << "allocations in " << kMeasuredBlocks << " blocks";
   // A cycle that rendered nothing would prove nothing.
   EXPECT_GT(OutputEnergy(), 0.0);
+  if (!counting_allocator::Counting()) GTEST_SKIP() << "the sanitizer owns the allocator";
+  EXPECT_EQ(allocations, 0) << "allocations in " << kMeasuredBlocks << " blocks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BlockCycle,
