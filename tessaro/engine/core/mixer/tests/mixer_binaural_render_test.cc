@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dsp/equalizer.h"
 #include "mixer_test_support.h"
 
 namespace {
@@ -199,6 +200,60 @@ TEST_F(BinauralRender, WithoutThreeDTheEarsAreWPlusAndMinusScaledY) {
   mixer_->Mute(true);
   mixer_->Mix();
   EXPECT_EQ(mixer_->GetOutputBuffer()[7], 0.0f);
+  Source::Destroy(source);
+}
+
+// An enabled equalizer's gain factor scales the output in both 3D states; its response filters
+// the ears only with 3D off (with 3D on it lives in the HRTF spectra, here a unit impulse).
+TEST_F(BinauralRender, EqualizerFactorActsInBothThreeDStatesItsFilterOnlyWithoutThreeD) {
+  Mixer::Destroy(mixer_);
+  ASSERT_EQ(Mixer::Create(mixer_, 3, set_->descriptor, 48000, MOX_AMBISONIC_FORMAT_NONE, true,
+                          MOX_OUTPUT_BINAURAL, kFrames, 16),
+            0);
+  const double azimuth = 0.6, elevation = 0.3;
+  Source* source = nullptr;
+  ASSERT_EQ(
+      Source::CreateObject(source, mixer_, kFrames, std::cos(elevation) * std::cos(azimuth),
+                           std::cos(elevation) * std::sin(azimuth), std::sin(elevation), false, 0),
+      0);
+  mixer_test::FillFrame(source, 0.1f);
+  auto settled = [this] {
+    for (int frame = 0; frame < 3; ++frame) mixer_->Mix();
+    return std::vector<float>(mixer_->GetOutputBuffer(), mixer_->GetOutputBuffer() + 2 * kFrames);
+  };
+  const std::vector<float> plain = settled();
+
+  Equalizer* unit = nullptr;
+  ASSERT_EQ(Equalizer::Create(unit, mixer_->FftOrder(), 0.5f, 1, kFrames, 16), 0);
+  const float impulse[1] = {1.0f};
+  int slot = -1;
+  ASSERT_EQ(unit->AddIR(48000, impulse, 1, slot), 0);
+  unit->Enable(true);
+  ASSERT_EQ(mixer_->SetEqualizer(unit), 0);
+  const std::vector<float> halved = settled();
+  for (int i = 0; i < 2 * kFrames; ++i) ASSERT_NEAR(halved[i], 0.5f * plain[i], 1e-6) << i;
+
+  Equalizer* lowpass = nullptr;
+  ASSERT_EQ(Equalizer::Create(lowpass, mixer_->FftOrder(), 0.8f, 1, kFrames, 16), 0);
+  const float taps[2] = {0.5f, 0.25f};
+  ASSERT_EQ(lowpass->AddIR(48000, taps, 2, slot), 0);
+  lowpass->Enable(true);
+  ASSERT_EQ(mixer_->SetEqualizer(lowpass), 0);
+  Equalizer::Destroy(unit);
+  mixer_->Enable3D(false);
+  const double w = 0.1;
+  const double y = 0.1 * mixer_test::RealHarmonicN3D(1, -1, azimuth, elevation);
+  std::vector<float> out = settled();
+  for (int i : {0, 200, kFrames - 1}) {
+    EXPECT_NEAR(out[2 * i], 0.75 * (w + 0.57735 * y) * 0.5 * 0.8, 1e-5);
+    EXPECT_NEAR(out[2 * i + 1], 0.75 * (w - 0.57735 * y) * 0.5 * 0.8, 1e-5);
+  }
+  lowpass->Enable(false);
+  out = settled();
+  for (int i : {0, 200, kFrames - 1}) {
+    EXPECT_NEAR(out[2 * i], (w + 0.57735 * y) * 0.5, 1e-5);
+    EXPECT_NEAR(out[2 * i + 1], (w - 0.57735 * y) * 0.5, 1e-5);
+  }
   Source::Destroy(source);
 }
 
