@@ -7,6 +7,10 @@
 
 namespace {
 
+// The renderer's ambisonic inputs stop at order 12.
+constexpr uint32_t kMaxAmbisonicChannels = 13 * 13;
+
+// For counts up to kMaxAmbisonicChannels, so the root's square cannot wrap.
 bool IsSquare(uint32_t channels) {
   uint32_t root = 0;
   while ((root + 1) * (root + 1) <= channels) ++root;
@@ -14,12 +18,15 @@ bool IsSquare(uint32_t channels) {
 }
 
 // Beds the element slots and the converter's tables can carry. Anything else would overrun the
-// eight element slots, the offset tables, an ambisonic source's frame or the FuMa table.
+// eight element slots, the offset tables, an ambisonic source's frame or the FuMa table; an
+// ambisonic bed above order 12 could never get a renderer source, only converters sized by its
+// channel count.
 bool BedShapeIsSupported(uint32_t channels, uint32_t layout) {
   if (channels == 0 || layout >= TESSARO_LAYOUT_COUNT) return false;
   if (IsSpeakerLayout(layout)) {
     return channels <= TESSARO_BED_MAX_SPEAKERS && SpeakerLayoutFits(layout, channels);
   }
+  if (channels > kMaxAmbisonicChannels) return false;
   if (layout == TESSARO_LAYOUT_FUMA && channels > 16) return false;
   return IsSquare(channels);
 }

@@ -3,7 +3,8 @@
  * A speaker bed (layouts 0 to 8 of tessaro_layout, at most 8 channels) becomes one mono point
  * source per channel, placed at a fixed offset from the listener's position (offsets follow the
  * listener's position, not its orientation); an ambisonic bed (layouts 9 to 13, a square channel
- * count, FuMa at most 16 channels) becomes one ambisonic input of the renderer. Stream converters
+ * count up to 169 for order 12, FuMa at most 16 channels) becomes one ambisonic input of the
+ * renderer. Stream converters
  * take each element's channels out of the interleaved input.
  *
  * Frame, units and the change-only rule of the setters as in tessaro_listener.h. Writing and the
@@ -39,7 +40,8 @@ typedef struct tessaro_bed tessaro_bed;
 
 /* Returns null, creating nothing, when the layout is above 13, the channel count is 0, a
  * speaker bed has more than 8 channels or (layouts 1 to 8) not the layout's speaker count, an
- * ambisonic bed's channel count is not a square (FuMa: 1, 4, 9 or 16), or memory runs out. */
+ * ambisonic bed's channel count is not a square up to 169 (FuMa: 1, 4, 9 or 16), or memory runs
+ * out. */
 TESSARO_EXPORT tessaro_bed* tessaro_bed_create(tessaro_context* context, uint32_t channels,
                                                uint32_t layout);
 /* Destroys the renderer elements and frees the bed; null does nothing. */

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "context_test_support.h"
@@ -229,6 +230,10 @@ TEST(ObjectShapes, UnsupportedBedsAndListenersAreRefused) {
       {16, TESSARO_LAYOUT_FUMA, true, true},
       {25, TESSARO_LAYOUT_FUMA, false, true},
       {25, TESSARO_LAYOUT_SID_SN3D, true, true},
+      {169, TESSARO_LAYOUT_ACN_SN3D, true, true},
+      {196, TESSARO_LAYOUT_SID_N3D, false, true},
+      {65535u * 65535u, TESSARO_LAYOUT_ACN_N3D, false, true},
+      {UINT32_MAX, TESSARO_LAYOUT_ACN_N3D, false, true},
       {4, 14, false, false},
       {0, TESSARO_LAYOUT_CUSTOM, false, true},
   };
