@@ -148,6 +148,37 @@ TEST_F(AmbisonicRender, RotatedStreamEqualsTheEncodingOfTheRotatedDirection) {
   ExpectEncoded(out, 16, 3, 10, Direction{0, 0}, 0.75f);
 }
 
+// The quaternion arrives in the top interface's frame (x right, y up, -z ahead) and turns the
+// listener's head: a quarter turn about each of its axes brings another source ahead or above.
+TEST_F(AmbisonicRender, QuaternionTurnsTheHeadAboutEachAxisOfTheTopInterface) {
+  Create(3, MOX_AMBISONIC_FORMAT_SID_N3D);
+  const float s = std::sin(kPi / 4), c = std::cos(kPi / 4);
+  struct Turn {
+    const char* name;
+    float qx, qy, qz, qw;
+    float x, y, z;  // source, renderer frame, 1 m away
+    Direction heard;
+  };
+  const Turn turns[] = {
+      {"yaw left faces the left source", 0, s, 0, c, 0, 1, 0, {0, 0}},
+      {"pitch up faces the source above", s, 0, 0, c, 0, 0, 1, {0, 0}},
+      {"roll left lifts the left source overhead", 0, 0, s, c, 0, 1, 0, {0, kPi / 2}},
+      {"pitch up puts the front source below", s, 0, 0, c, 1, 0, 0, {0, -kPi / 2}},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.name);
+    Source* source = nullptr;
+    ASSERT_EQ(Source::CreateObject(source, mixer_, 256, turn.x, turn.y, turn.z, false, 0), 0);
+    mixer_test::FillFrame(source, 1.0f);
+    mixer_->SetQuaternion(turn.qx, turn.qy, turn.qz, turn.qw);
+    mixer_->Mix();
+    mixer_->Mix();
+    std::vector<float> out(mixer_->GetOutputBuffer(), mixer_->GetOutputBuffer() + 256 * 16);
+    ExpectEncoded(out, 16, 3, 10, turn.heard, 1.0f);
+    Source::Destroy(source);
+  }
+}
+
 TEST_F(AmbisonicRender, FrameLongerThanAnEncoderChunkHoldsEverySourceInBothChunks) {
   const int frames = 20000;
   Create(2, MOX_AMBISONIC_FORMAT_SID_N3D, frames);
