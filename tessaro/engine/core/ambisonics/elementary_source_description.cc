@@ -48,6 +48,7 @@ void ElementarySourceDescription::StartUnitialized() {
   gains_ = nullptr;
   heldGains_ = nullptr;
   heldGainsCurrent_ = false;
+  rampLeft_ = 0;
   channelCount_ = 0;
 }
 
@@ -97,6 +98,7 @@ void ElementarySourceDescription::FreeEncodingGains() {
   hx_free(heldGains_);
   heldGains_ = nullptr;
   heldGainsCurrent_ = false;
+  rampLeft_ = 0;
   channelCount_ = 0;
 }
 
@@ -112,6 +114,27 @@ void ElementarySourceDescription::SetGains(const float* gains, float factor, boo
   if (gains_ == nullptr) return;
   gains_->SetGains(gains, factor, fade);
   heldGainsCurrent_ = false;
+  rampLeft_ = fade ? gains_->RampLength() : 0;
+}
+
+int ElementarySourceDescription::ApplyRamp(const float* input, float* const* channels, int count,
+                                           int offset, int frames, bool add) {
+  if (!gains_->IsPending()) return 0;
+  const int ramp = rampLeft_ > 0 ? std::min(rampLeft_, frames) : frames;
+  if (add) {
+    gains_->MulAdd(input, channels, count, offset, ramp);
+  } else {
+    gains_->Mul(input, channels, count, offset, ramp);
+  }
+  rampLeft_ = std::max(0, rampLeft_ - ramp);
+  if (ramp == frames || !gains_->IsPending()) return ramp;
+  // The ramp did not end where it was expected to: the fader takes the rest of the call too.
+  if (add) {
+    gains_->MulAdd(input, channels, count, offset + ramp, frames - ramp);
+  } else {
+    gains_->Mul(input, channels, count, offset + ramp, frames - ramp);
+  }
+  return frames;
 }
 
 void ElementarySourceDescription::Mul(const float* input, float* const* channels, int count,
@@ -120,10 +143,11 @@ void ElementarySourceDescription::Mul(const float* input, float* const* channels
     Silence(channels, count, offset, frames);
     return;
   }
-  if (gains_->IsPending() || frames <= 0) {
-    gains_->Mul(input, channels, count, offset, frames);
-    return;
-  }
+  if (frames <= 0) return;
+  const int ramped = ApplyRamp(input, channels, count, offset, frames, false);
+  if (ramped == frames) return;
+  offset += ramped;
+  frames -= ramped;
   count = std::max(0, std::min(count, channelCount_));
   steady_gains::Spread(input, HeldGains(), channels, count, offset, frames, false);
   Silence(channels + count, channelCount_ - count, offset, frames);
@@ -131,13 +155,11 @@ void ElementarySourceDescription::Mul(const float* input, float* const* channels
 
 void ElementarySourceDescription::MulAdd(const float* input, float* const* channels, int count,
                                          int offset, int frames) {
-  if (gains_ == nullptr) return;
-  if (gains_->IsPending() || frames <= 0) {
-    gains_->MulAdd(input, channels, count, offset, frames);
-    return;
-  }
+  if (gains_ == nullptr || frames <= 0) return;
+  const int ramped = ApplyRamp(input, channels, count, offset, frames, true);
+  if (ramped == frames) return;
   count = std::max(0, std::min(count, channelCount_));
-  steady_gains::Spread(input, HeldGains(), channels, count, offset, frames, true);
+  steady_gains::Spread(input, HeldGains(), channels, count, offset + ramped, frames - ramped, true);
 }
 
 bool ElementarySourceDescription::IsInitialized() const {

@@ -63,6 +63,10 @@ class ElementarySourceDescription {
   // The fader's gains while no fade is pending, copied once after each change so that the
   // steady path reads them straight from memory.
   const float* HeldGains();
+  // While a fade is pending, lets the fader apply what is left of its ramp from `offset` on and
+  // returns the samples it covered (0 without a fade, `frames` when nothing is left to do).
+  int ApplyRamp(const float* input, float* const* channels, int count, int offset, int frames,
+                bool add);
 
   float azimuth_;
   float elevation_;
@@ -73,6 +77,8 @@ class ElementarySourceDescription {
   MultiChannelTimedFader* gains_ = nullptr;
   float* heldGains_ = nullptr;
   bool heldGainsCurrent_ = false;
+  // Samples of the last faded change that the fader still has to apply.
+  int rampLeft_ = 0;
 };
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_ELEMENTARY_SOURCE_DESCRIPTION_H_

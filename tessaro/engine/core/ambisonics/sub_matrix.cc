@@ -62,6 +62,7 @@ void SubMatrix3D::Cleanup() {
 void SubMatrix3D::StartUnitialized() {
   rows_ = nullptr;
   size_ = 0;
+  rampLeft_ = 0;
 }
 
 float SubMatrix3D::GainAt(int row, int column) const { return rows_[row]->GainAt(column); }
@@ -72,6 +73,7 @@ void SubMatrix3D::SetMatrixCoeff(const float* block, const int* indexTable, bool
     for (int j = 0; j < size_; ++j) gains[j] = block[indexTable[i] * size_ + indexTable[j]];
     rows_[i]->SetGains(gains, 1.0f, fade);
   }
+  rampLeft_ = fade && size_ > 0 ? rows_[0]->RampLength() : 0;
 }
 
 bool SubMatrix3D::IsFading() const {
@@ -81,19 +83,10 @@ bool SubMatrix3D::IsFading() const {
   return false;
 }
 
-void SubMatrix3D::Process(const float* const* inputs, float* const* outputs, int frames, bool add) {
-  if (frames <= 0) return;
-  if (!IsFading()) {
-    // Held gains: the whole block in one pass, each output summed in registers.
-    float gains[kMaxBlockSize * kMaxBlockSize];
-    for (int i = 0; i < size_; ++i) {
-      for (int j = 0; j < size_; ++j) gains[i * size_ + j] = rows_[i]->GainAt(j);
-    }
-    steady_gains::Block(gains, size_, inputs, outputs, 0, frames, add);
-    return;
-  }
-  for (int offset = 0; offset < frames; offset += kChunkLength) {
-    const int chunk = std::min(kChunkLength, frames - offset);
+void SubMatrix3D::ProcessWithFaders(const float* const* inputs, float* const* outputs, int offset,
+                                    int frames, bool add) {
+  for (int end = offset + frames; offset < end; offset += kChunkLength) {
+    const int chunk = std::min(kChunkLength, end - offset);
     for (int i = 0; i < size_; ++i) {
       if (add) {
         rows_[i]->MulAdd(inputs, outputs[i], size_, offset, chunk);
@@ -102,6 +95,28 @@ void SubMatrix3D::Process(const float* const* inputs, float* const* outputs, int
       }
     }
   }
+}
+
+void SubMatrix3D::Process(const float* const* inputs, float* const* outputs, int frames, bool add) {
+  if (frames <= 0) return;
+  int done = 0;
+  if (IsFading()) {
+    // The faders apply what is left of the ramp; the rest of the call runs on the held gains.
+    done = rampLeft_ > 0 ? std::min(rampLeft_, frames) : frames;
+    ProcessWithFaders(inputs, outputs, 0, done, add);
+    rampLeft_ = std::max(0, rampLeft_ - done);
+    if (done < frames && IsFading()) {
+      ProcessWithFaders(inputs, outputs, done, frames - done, add);
+      return;
+    }
+  }
+  if (done == frames) return;
+  // Held gains: the block in one pass, each output summed in registers.
+  float gains[kMaxBlockSize * kMaxBlockSize];
+  for (int i = 0; i < size_; ++i) {
+    for (int j = 0; j < size_; ++j) gains[i * size_ + j] = rows_[i]->GainAt(j);
+  }
+  steady_gains::Block(gains, size_, inputs, outputs, done, frames - done, add);
 }
 
 void SubMatrix3D::Mul(const float* const* inputs, float* const* outputs, int frames) {

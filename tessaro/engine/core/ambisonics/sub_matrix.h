@@ -45,9 +45,14 @@ class SubMatrix3D {
  private:
   // A faded change of the block is still being applied.
   bool IsFading() const;
+  // Through the rows' faders, from sample `offset` on.
+  void ProcessWithFaders(const float* const* inputs, float* const* outputs, int offset, int frames,
+                         bool add);
   void Process(const float* const* inputs, float* const* outputs, int frames, bool add);
 
   int rampLength_ = 0;
+  // Samples of the last faded change that the faders still have to apply.
+  int rampLeft_ = 0;
   int size_ = 0;
   MultiChannelTimedFader** rows_ = nullptr;
 };

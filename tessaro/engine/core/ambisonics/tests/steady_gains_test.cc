@@ -1,5 +1,6 @@
-// The wide paths taken while no fade is pending (encoding gains, rotation blocks) against the
-// straightforward code: the timed faders' own loops and a plain double-precision matrix product.
+// The wide paths taken while no fade is pending (encoding gains, rotation blocks), alone and
+// after the faders have applied a ramp, against the straightforward code: the timed faders' own
+// loops and a plain double-precision matrix product.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SpreadAgainstFader,
                                            SpreadCase{169, 169, 1, 7},
                                            SpreadCase{200, 180, 0, 64}));
 
+// A fade interrupted by calls of every length: the fader applies the ramp, the steady path takes
+// over where it ends, and the result is the fader's own over whole calls.
+TEST(FadingSpread, RampThenHeldGainsMatchesTheFaderAcrossCallsOfAnyLength) {
+  constexpr int kChannels = 49;
+  const std::vector<int> calls = {256, 37, 50, 200, 13, 99, 1, 300, 100, 64};
+  ElementarySourceDescription* description = nullptr;
+  ASSERT_EQ(ElementarySourceDescription::Create(description, 512, kChannels, nullptr), 0);
+  MultiChannelTimedFader* fader = nullptr;
+  ASSERT_EQ(MultiChannelTimedFader::Create(fader, kChannels, 100), 0);
+  int change = 0;
+  for (int call = 0; call < static_cast<int>(calls.size()); ++call) {
+    // A new target before every other call, so that fades start, finish and get interrupted.
+    if (call % 2 == 0) {
+      const std::vector<float> gains = MixedGains(kChannels, 40 + change++);
+      description->SetGains(gains.data(), 1.0f, true);
+      fader->SetGains(gains.data(), 1.0f, true);
+    }
+    const int frames = calls[call];
+    const std::vector<float> input = RandomChannels(1, frames, 60 + call)[0];
+    const bool add = call % 3 != 0;
+    Channels ours = RandomChannels(kChannels, frames, 80 + call);
+    Channels reference = ours;
+    const int count = call % 4 == 1 ? 16 : kChannels;
+    if (add) {
+      description->MulAdd(input.data(), Pointers(ours).data(), count, 0, frames);
+      fader->MulAdd(input.data(), Pointers(reference).data(), count, 0, frames);
+    } else {
+      description->Mul(input.data(), Pointers(ours).data(), count, 0, frames);
+      fader->Mul(input.data(), Pointers(reference).data(), count, 0, frames);
+    }
+    for (int c = 0; c < kChannels; ++c) {
+      for (int i = 0; i < frames; ++i) {
+        ASSERT_NEAR(ours[c][i], reference[c][i], 1e-6f * (1.0f + std::fabs(reference[c][i])))
+            << "call " << call << " channel " << c << " sample " << i;
+      }
+    }
+  }
+  MultiChannelTimedFader::Destroy(fader);
+  ElementarySourceDescription::Destroy(description);
+}
+
 // out[r] (=|+=) sum_j G[r][j] in[j], in double precision.
 std::vector<std::vector<double>> ReferenceProduct(const SubMatrix3D& block, const Channels& in,
                                                   const Channels& out, bool add) {
@@ -137,6 +179,50 @@ TEST(SteadyRotationBlock, MatchesTheMatrixProductForEveryBlockSizeAndFrameShape)
       SubMatrix3D::Destroy(block);
     }
   }
+}
+
+// The same for a rotation block: every row against a fader of its own fed the same gains.
+TEST(FadingRotationBlock, RampThenHeldGainsMatchesRowFadersAcrossCallsOfAnyLength) {
+  constexpr int kSize = 13;
+  const std::vector<int> calls = {256, 100, 28, 27, 200, 128, 5, 400};
+  SubMatrix3D* block = nullptr;
+  ASSERT_EQ(SubMatrix3D::Create(block, kSize, 128), 0);
+  std::vector<MultiChannelTimedFader*> rows(kSize, nullptr);
+  for (auto& row : rows) ASSERT_EQ(MultiChannelTimedFader::Create(row, kSize, 128), 0);
+  std::vector<int> identityOrder(kSize);
+  for (int j = 0; j < kSize; ++j) identityOrder[j] = j;
+  for (int call = 0; call < static_cast<int>(calls.size()); ++call) {
+    if (call % 2 == 0) {
+      const std::vector<float> gains = MixedGains(kSize * kSize, 90 + call);
+      block->SetMatrixCoeff(gains.data(), identityOrder.data(), true);
+      for (int r = 0; r < kSize; ++r) rows[r]->SetGains(gains.data() + r * kSize, 1.0f, true);
+    }
+    const int frames = calls[call];
+    const Channels in = RandomChannels(kSize, frames, 110 + call);
+    const bool add = call % 3 == 1;
+    Channels ours = RandomChannels(kSize, frames, 130 + call);
+    Channels reference = ours;
+    if (add) {
+      block->MulAdd(ConstPointers(in).data(), Pointers(ours).data(), frames);
+    } else {
+      block->Mul(ConstPointers(in).data(), Pointers(ours).data(), frames);
+    }
+    for (int r = 0; r < kSize; ++r) {
+      if (add) {
+        rows[r]->MulAdd(ConstPointers(in).data(), reference[r].data(), kSize, 0, frames);
+      } else {
+        rows[r]->Mul(ConstPointers(in).data(), reference[r].data(), kSize, 0, frames);
+      }
+    }
+    for (int r = 0; r < kSize; ++r) {
+      for (int i = 0; i < frames; ++i) {
+        ASSERT_NEAR(ours[r][i], reference[r][i], 1e-5f * (1.0f + std::fabs(reference[r][i])))
+            << "call " << call << " row " << r << " sample " << i;
+      }
+    }
+  }
+  for (auto& row : rows) MultiChannelTimedFader::Destroy(row);
+  SubMatrix3D::Destroy(block);
 }
 
 // As in the faders, a zero gain means the input is not read at all: an infinite sample of a
