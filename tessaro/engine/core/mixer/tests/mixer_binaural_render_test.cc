@@ -55,6 +55,24 @@ int InterauralLag(const Ears& ears) {
   return best;
 }
 
+// Both ears through a zero-phase low-pass (a one-pole filter run forwards and backwards twice).
+Ears LowPassed(const Ears& ears, double cutoff, double rate) {
+  const double a = std::exp(-2 * kPi * cutoff / rate);
+  auto filter = [a](std::vector<float> x) {
+    x.resize(2 * x.size(), 0.0f);
+    for (int pass = 0; pass < 4; ++pass) {
+      double state = 0;
+      for (float& v : x) {
+        state = (1 - a) * v + a * state;
+        v = static_cast<float>(state);
+      }
+      std::reverse(x.begin(), x.end());
+    }
+    return x;
+  };
+  return Ears{filter(ears.left), filter(ears.right)};
+}
+
 // First sample whose magnitude exceeds a tenth of the signal's peak.
 int Onset(const std::vector<float>& x) {
   float peak = 0;
@@ -75,10 +93,10 @@ class BinauralRender : public ::testing::Test {
   }
   void TearDown() override { Mixer::Destroy(mixer_); }
 
-  // An order-6 Mixer at `rate` in place of the current one.
-  void Recreate(float rate) {
+  // A Mixer of `order` at `rate` in place of the current one.
+  void Recreate(float rate, int order = 6) {
     Mixer::Destroy(mixer_);
-    ASSERT_EQ(Mixer::Create(mixer_, 6, set_->descriptor, rate, MOX_AMBISONIC_FORMAT_NONE, true,
+    ASSERT_EQ(Mixer::Create(mixer_, order, set_->descriptor, rate, MOX_AMBISONIC_FORMAT_NONE, true,
                             MOX_OUTPUT_BINAURAL, kFrames, 0),
               0);
     ASSERT_TRUE(mixer_->HasHoaFilters());
@@ -147,6 +165,19 @@ TEST_F(BinauralRender, ImpulseOnTheRightMirrorsTheLeft) {
   for (float rate : kRates) {
     Recreate(rate);
     ExpectLateral(ImpulseFrom(0, -1, 0), false, rate);
+  }
+}
+
+// At order 3 the set's filters match only magnitudes above 1.5 kHz, so the broadband peak no
+// longer shows the delay (it sits within a few samples of 0); below 1 kHz the delay is still the
+// measured pairs'.
+TEST_F(BinauralRender, LowOrderKeepsTheInterauralDelayBelowOneKilohertz) {
+  for (float rate : kRates) {
+    Recreate(rate, 3);
+    const Ears ears = ImpulseFrom(0, 1, 0);
+    EXPECT_NEAR(InterauralLag(LowPassed(ears, 1000, rate)), kPairLagSeconds * rate,
+                kHoaLagToleranceSeconds * rate)
+        << "at " << rate << " Hz";
   }
 }
 
