@@ -206,12 +206,11 @@ int Mixer::CalculateEffectiveOrder(unsigned int length, int extraLength, int& ff
 int Mixer::RoomDimensionToDelayLineLength(float width, float length, float height, float rate) {
   const float extent = std::fmax(width, std::fmax(length, height));
   const double samples = 2.0 * extent / kSpeedOfSound * rate;
-  if (!(samples < kMinimumDelayLineLength)) {
-    // Rooms too large for an int get the largest delay line an int can describe.
-    if (samples >= 2147483647.0) return 2147483647;
-    return static_cast<int>(samples);
-  }
-  return kMinimumDelayLineLength;
+  // A NaN extent or rate has no length to give: the minimum, like an empty room.
+  if (!(samples >= kMinimumDelayLineLength)) return kMinimumDelayLineLength;
+  // Rooms too large for an int get the largest delay line an int can describe.
+  if (samples >= 2147483647.0) return 2147483647;
+  return static_cast<int>(samples);
 }
 
 int Mixer::ReflectionReach(float width, float length, float height, float rate) {

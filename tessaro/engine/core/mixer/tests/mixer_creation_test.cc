@@ -1,6 +1,7 @@
 // Creation, destruction, the FFT-order rule and the source list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "allocation_hook.h"
@@ -67,6 +68,10 @@ TEST(MixerValidation, StaticChecks) {
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(0, 0, 0, 48000), 8192);
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(20, 12, 4, 48000), 8192);
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(40, 12, 4, 48000), 11294);
+  const float nan = std::nanf("");
+  EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(nan, nan, nan, 48000), 8192);
+  EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(40, 12, 4, nan), 8192);
+  EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(INFINITY, 12, 4, 48000), 2147483647);
 }
 
 TEST(MixerGeometry, ArcSineOfRoundedRatiosStaysANumber) {
