@@ -210,6 +210,34 @@ int HrtfDescriptorIndexer::AllocateLookupTableCells(BINAURAL_DIRECT_LOOKUP_TABLE
   return HRTF_RESULT_OK;
 }
 
+// The nearest speaker of the table to a direction; of equal measures the first in tag-list order,
+// as a scan of all the table's speakers in that order would find. Only the table's own cells are
+// searched: a scan of every tag per empty cell lets a crafted set with thousands of small grids
+// stall creation for seconds.
+int HrtfDescriptorIndexer::NearestSpeakerInTable(const BINAURAL_DIRECT_LOOKUP_TABLE& table,
+                                                 float azimuth, float elevation) const {
+  int best = -1;
+  float bestMeasure = 0;
+  const int cellCount = table.azimuthCells * table.elevationCells;
+  for (int c = 0; c < cellCount; ++c) {
+    const SPEAKER_CELL& cell = table.cells[c];
+    for (int m = 0; m < cell.count; ++m) {
+      const int candidate = cell.members[m];
+      float speakerAzimuth, speakerElevation;
+      HrtfReadOnlyDescriptor::SpeakerDirection(descriptor_->Tag(candidate), speakerAzimuth,
+                                               speakerElevation);
+      const float da = AbsDiffMod2PI(azimuth, speakerAzimuth);
+      const float de = AbsDiffMod2PI(elevation, speakerElevation);
+      const float measure = da * da + de * de;
+      if (best < 0 || measure < bestMeasure || (measure == bestMeasure && candidate < best)) {
+        best = candidate;
+        bestMeasure = measure;
+      }
+    }
+  }
+  return best;
+}
+
 void HrtfDescriptorIndexer::FillEmptyCells(BINAURAL_DIRECT_LOOKUP_TABLE& table) {
   for (int ie = 0; ie < table.elevationCells; ++ie) {
     for (int ia = 0; ia < table.azimuthCells; ++ia) {
@@ -217,10 +245,9 @@ void HrtfDescriptorIndexer::FillEmptyCells(BINAURAL_DIRECT_LOOKUP_TABLE& table) 
       if (cell.count > 0) continue;
       const float azimuth = table.azimuthMinimum + (ia + 0.5f) * table.azimuthWidth;
       const float elevation = table.elevationMinimum + (ie + 0.5f) * table.elevationWidth;
-      int best = -1;
-      float bestMeasure = 0;
-      descriptor_->UpdateSpeakerDistances(table.containerId, table.samplingRate, best, bestMeasure,
-                                          azimuth, elevation);
+      // Cells filled earlier in this pass hold one of the table's speakers again, which leaves
+      // the nearest one unchanged.
+      const int best = NearestSpeakerInTable(table, azimuth, elevation);
       if (best < 0) continue;
       cell.members[0] = best;
       cell.count = 1;

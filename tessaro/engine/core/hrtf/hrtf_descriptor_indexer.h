@@ -94,6 +94,8 @@ class HrtfDescriptorIndexer {
                                int rateCount);
   int AllocateLookupTableCells(BINAURAL_DIRECT_LOOKUP_TABLE& table);
   void FillEmptyCells(BINAURAL_DIRECT_LOOKUP_TABLE& table);
+  int NearestSpeakerInTable(const BINAURAL_DIRECT_LOOKUP_TABLE& table, float azimuth,
+                            float elevation) const;
   void FreeInternalTables();
   bool TableMatches(const BINAURAL_DIRECT_LOOKUP_TABLE* table, uint32_t container,
                     float rate) const;

@@ -273,6 +273,38 @@ TEST(DirectionIndex, CellsWithoutSpeakersHoldTheNearestOne) {
   EXPECT_EQ(indexed.indexer().SpeakerA(), tags[5]);
 }
 
+TEST(DirectionIndex, EmptyCellTakesTheNearestSpeakerOfItsGridFirstInFileOrderOnTies) {
+  // Eight speakers over -3.0 to 3.0 give cells of width pi/4. Cell 4 is empty and its centre
+  // lies equally far from the speakers in cells 3 and 5, of which the one in cell 5 comes first
+  // in the file. A speaker of another rate sits on the centre itself and belongs to another grid.
+  const float centre = -3.0f + (4 + 0.5f) * 0.7853982f;
+  ASSERT_EQ(hrtf::AbsDiffMod2PI(centre, centre + 0.5f), hrtf::AbsDiffMod2PI(centre, centre - 0.5f));
+  HrtfImageBuilder builder(4);
+  const std::vector<int> tags = AddSpeakers(builder, {{1, centre, 0.0f, 44100.0f},
+                                                      {1, -3.0f, 0.0f, 48000.0f},
+                                                      {1, 3.0f, 0.0f, 48000.0f},
+                                                      {1, centre + 0.5f, 0.0f, 48000.0f},
+                                                      {1, centre - 0.5f, 0.0f, 48000.0f},
+                                                      {1, -2.9f, 0.0f, 48000.0f},
+                                                      {1, -2.8f, 0.0f, 48000.0f},
+                                                      {1, 2.9f, 0.0f, 48000.0f},
+                                                      {1, 2.8f, 0.0f, 48000.0f}});
+  Indexed indexed(builder);
+  ASSERT_EQ(indexed.loadResult(), 0);
+  ASSERT_EQ(indexed.createResult(), 0);
+  const hrtf::BINAURAL_DIRECT_LOOKUP_TABLE& table = indexed.indexer().LookupTable(1);
+  ASSERT_EQ(table.samplingRate, 48000.0f);
+  ASSERT_EQ(table.azimuthCells, 8);
+  ASSERT_EQ(table.elevationCells, 1);
+  ASSERT_EQ(table.cells[4].count, 1);
+  EXPECT_EQ(table.cells[4].members[0], tags[3]);
+  // The same speaker that a scan of all the grid's speakers in file order finds.
+  int best = -1;
+  float measure = 0;
+  indexed.descriptor().UpdateSpeakerDistances(1, 48000.0f, best, measure, centre, 0.0f);
+  EXPECT_EQ(best, tags[3]);
+}
+
 TEST(DirectionIndex, NeighbourCellsWrapOnBothAxes) {
   HrtfImageBuilder builder(4);
   AddSpeakers(builder, SphereLayout(1, 48000.0f));
