@@ -87,6 +87,9 @@ struct Noise {
   std::vector<std::vector<float>> samples;
 };
 
+// How far a turning head has turned at a block: a slow sway, a new angle every block.
+float TurnAngle(int block) { return 0.3f * std::sin(0.01f * block); }
+
 class PeerRender {
  public:
   bool Configure() {
@@ -117,7 +120,14 @@ class PeerRender {
     return true;
   }
 
+  // With a turning head the orientation changes before every block.
+  void SetTurning(bool turning) { turning_ = turning; }
+
   void Render(int block) {
+    if (turning_) {
+      rotation_.SetOrientation(Orientation(kYaw + TurnAngle(block), kPitch, kRoll));
+      rotation_.Refresh();
+    }
     field_.Reset();
     for (int s = 0; s < kSources; ++s) {
       encoders_[s].Process(noise_.Block(s, block), kFrames, &encoded_);
@@ -139,6 +149,7 @@ class PeerRender {
   CAmbisonicBinauralizer binauralizer_;
   std::vector<float> left_;
   std::vector<float> right_;
+  bool turning_ = false;
 };
 
 std::vector<char> ReadFile(const char* path) {
@@ -269,7 +280,7 @@ class EngineStagesRender {
 // sources that the distance law never attenuates, a stereo listener, the default HRTF set.
 class ContextRender {
  public:
-  explicit ContextRender(int order) : order_(order), output_(2 * kFrames) {}
+  ContextRender(int order, bool turning) : order_(order), turning_(turning), output_(2 * kFrames) {}
 
   ~ContextRender() {
     tessaro_listener_destroy(listener_);
@@ -304,7 +315,15 @@ class ContextRender {
   }
 
   void Render(int block) {
-    tessaro_listener_set_orientation(listener_, kHead[0], kHead[1], kHead[2], kHead[3]);
+    if (turning_) {
+      // The fixed head, then turned about the vertical axis by the block's angle.
+      const float half = 0.5f * TurnAngle(block), c = std::cos(half), y = std::sin(half);
+      tessaro_listener_set_orientation(listener_, c * kHead[0] - y * kHead[2],
+                                       c * kHead[1] + y * kHead[3], c * kHead[2] + y * kHead[0],
+                                       c * kHead[3] - y * kHead[1]);
+    } else {
+      tessaro_listener_set_orientation(listener_, kHead[0], kHead[1], kHead[2], kHead[3]);
+    }
     for (int s = 0; s < kSources; ++s) {
       tessaro_source_buffer_reset(sources_[s]);
       tessaro_source_buffer_write(sources_[s], noise_.Block(s, block), kFrames);
@@ -319,6 +338,7 @@ class ContextRender {
   static constexpr float kHead[4] = {0.1216f, 0.2955f, -0.0608f, 0.9455f};
 
   int order_;
+  bool turning_;
   Noise noise_;
   tessaro_context* context_ = nullptr;
   tessaro_listener* listener_ = nullptr;
@@ -356,12 +376,13 @@ PeerRender* SharedPeer() {
 // own, so both figures come from the same moments of a machine that may be busy with other work.
 // The reported time is ours alone; "us_per_block" and "peer_us_per_block" are the median blocks.
 template <typename Render>
-void RunBesidePeer(benchmark::State& state, Render& render) {
+void RunBesidePeer(benchmark::State& state, Render& render, bool turning = false) {
   PeerRender* peer = SharedPeer();
   if (peer == nullptr) {
     state.SkipWithError("libspatialaudio could not be configured with the KEMAR SOFA file");
     return;
   }
+  peer->SetTurning(turning);
   int block = 0;
   for (; block < 2 * kNoiseBlocks; ++block) {
     render.Render(block);
@@ -383,6 +404,7 @@ void RunBesidePeer(benchmark::State& state, Render& render) {
       peers.push_back(Microseconds(middle, end));
     }
   }
+  peer->SetTurning(false);
   const double our = Median(ours), their = Median(peers);
   state.counters["us_per_block"] = our;
   state.counters["peer_us_per_block"] = their;
@@ -411,13 +433,25 @@ void BM_Peer_LibSpatialAudio_Order3(benchmark::State& state) {
 }
 
 void BM_Peer_Engine(benchmark::State& state) {
-  ContextRender render(static_cast<int>(state.range(0)));
+  ContextRender render(static_cast<int>(state.range(0)), false);
   if (!render.Configure()) {
     state.SkipWithError("engine context could not be set up with default.hrtf");
     return;
   }
   RunBesidePeer(state, render);
   state.SetLabel("tessaro_* block cycle");
+}
+
+// The head of a listener with a tracker moves all the time: both sides get a new orientation
+// before every block, so ours renders every block with a rotation fade.
+void BM_Peer_EngineTurningHead(benchmark::State& state) {
+  ContextRender render(static_cast<int>(state.range(0)), true);
+  if (!render.Configure()) {
+    state.SkipWithError("engine context could not be set up with default.hrtf");
+    return;
+  }
+  RunBesidePeer(state, render, true);
+  state.SetLabel("tessaro_* block cycle, head turning every block");
 }
 
 void BM_Peer_EngineStages(benchmark::State& state) {
@@ -446,7 +480,7 @@ double ResidentMegabytes(const char* field) {
 // when it is the run's first benchmark, as it is with --benchmark_filter=Peer.
 void BM_Peer_EngineResidentMemory(benchmark::State& state) {
   const double before = ResidentMegabytes("VmRSS");
-  ContextRender render(static_cast<int>(state.range(0)));
+  ContextRender render(static_cast<int>(state.range(0)), false);
   if (!render.Configure()) {
     state.SkipWithError("engine context could not be set up with default.hrtf");
     return;
@@ -464,6 +498,11 @@ void BM_Peer_EngineResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_Peer_EngineResidentMemory)->Arg(6)->Iterations(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_LibSpatialAudio_Order3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_Engine)->Arg(3)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_EngineTurningHead)
+    ->Arg(3)
+    ->Arg(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_EngineStages)
     ->Arg(3)
     ->Arg(6)
