@@ -13,7 +13,9 @@
 // within 1/4. BM_Peer_EngineResidentMemory reports what a rendering context of order 6 adds to
 // the resident set ("context_rss_mb"; goal with the default set: below 64 MB).
 //
-// Build and run:
+// Build and run in one command:
+//   scripts/setup.sh bench --benchmark_filter=Peer
+// or by hand:
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
 //   cmake --build build --target tessaro_bench
 //   build/bench/tessaro_bench --benchmark_filter=Peer
