@@ -234,6 +234,22 @@ TEST_F(BinauralRender, WithoutThreeDTheEarsAreWPlusAndMinusScaledY) {
   Source::Destroy(source);
 }
 
+// A binaural-direct source keeps its pair until the head turns or the source moves. A source
+// 45 degrees to the front left comes ahead when the head turns 45 degrees to the left (turning
+// the wrong way would put it at 90 degrees).
+TEST_F(BinauralRender, BinauralDirectSourceFollowsTheHeadAndItsOwnMoves) {
+  Source* source = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer_, kFrames, 1, 1, 0, true, 0), 0);
+  const Ears ahead = ImpulseResponse(source);
+  EXPECT_GT(InterauralLag(ahead), 10);
+  mixer_->SetQuaternion(0, std::sin(kPi / 8), 0, std::cos(kPi / 8));
+  ExpectBalanced(ImpulseResponse(source));
+  mixer_->SetQuaternion(0, 0, 0, 1);
+  ASSERT_EQ(source->SetPosition(0, -1, 0), 0);
+  ExpectLateral(ImpulseResponse(source), false, 48000, 1.0 / 48000);
+  Source::Destroy(source);
+}
+
 // An enabled equalizer's gain factor scales the output in both 3D states; its response filters
 // the ears only with 3D off (with 3D on it lives in the HRTF spectra, here a unit impulse).
 TEST_F(BinauralRender, EqualizerFactorActsInBothThreeDStatesItsFilterOnlyWithoutThreeD) {
