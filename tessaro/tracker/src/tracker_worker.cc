@@ -59,6 +59,18 @@ void EndPending(_HXTracker* tracker, int32_t ble_error) {
 
 bool EntryUsable(_HXBleEntry* entry) { return hx_ble_entry_state(entry) != HX_BLE_STATE_INVALID; }
 
+// An entry found invalid after discovery: either the profile lacks it, and the device is still
+// discovered, or the link has just been lost and the device's invalidation came in before its
+// disconnection report. The failure is then the lost connection, which that report would have
+// given had it come first.
+int32_t InvalidEntryError(_HXTracker* tracker) {
+  if (tracker->device != nullptr &&
+      hx_ble_device_state(tracker->device) == HX_BLE_STATE_DISCOVERED) {
+    return HX_BLE_ERROR_OPERATION_FAILED;
+  }
+  return HX_BLE_ERROR_CONNECTION;
+}
+
 }  // namespace
 
 void QueueCommand(_HXTracker* tracker, _HXTrackerCmd* command) {
@@ -70,6 +82,7 @@ void QueueCommand(_HXTracker* tracker, _HXTrackerCmd* command) {
 using tessaro::tracker::CommandLock;
 using tessaro::tracker::EndPending;
 using tessaro::tracker::EntryUsable;
+using tessaro::tracker::InvalidEntryError;
 
 bool hx_tracker_start_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   CommandLock lock(tracker);
@@ -179,9 +192,12 @@ void hx_tracker_discover_srv_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   service->service = hx_ble_service_create(tracker->device, service->desc->uuid,
                                            hx_tracker_service_callback, service);
   // A service the tracker does not offer gives an invalid entry, which ignores discovery.
-  if (service->service == nullptr ||
-      hx_ble_service_state(service->service) != HX_BLE_STATE_UNDISCOVERED) {
+  if (service->service == nullptr) {
     EndPending(tracker, HX_BLE_ERROR_OPERATION_FAILED);
+    return;
+  }
+  if (hx_ble_service_state(service->service) != HX_BLE_STATE_UNDISCOVERED) {
+    EndPending(tracker, InvalidEntryError(tracker));
     return;
   }
   hx_ble_service_discover(service->service);
@@ -200,9 +216,12 @@ void hx_tracker_discover_chr_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   characteristic->characteristic =
       hx_ble_characteristic_create(service->service, characteristic->desc->uuid,
                                    hx_tracker_characteristic_callback, characteristic);
-  if (characteristic->characteristic == nullptr ||
-      hx_ble_characteristic_state(characteristic->characteristic) != HX_BLE_STATE_UNDISCOVERED) {
+  if (characteristic->characteristic == nullptr) {
     EndPending(tracker, HX_BLE_ERROR_OPERATION_FAILED);
+    return;
+  }
+  if (hx_ble_characteristic_state(characteristic->characteristic) != HX_BLE_STATE_UNDISCOVERED) {
+    EndPending(tracker, InvalidEntryError(tracker));
     return;
   }
   hx_ble_characteristic_discover(characteristic->characteristic);
@@ -213,7 +232,7 @@ void hx_tracker_read_chr_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   if (!hx_tracker_start_cmd(tracker, command)) return;
   _HXBleEntry* entry = command->characteristic->characteristic;
   if (entry == nullptr || !EntryUsable(entry)) {
-    EndPending(tracker, entry == nullptr ? HX_BLE_ERROR_NONE : HX_BLE_ERROR_OPERATION_FAILED);
+    EndPending(tracker, entry == nullptr ? HX_BLE_ERROR_NONE : InvalidEntryError(tracker));
     return;
   }
   hx_ble_characteristic_read(entry);
@@ -233,7 +252,7 @@ void hx_tracker_write_chr_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   }
   if (!EntryUsable(entry)) {
     hx_free(bytes);
-    EndPending(tracker, HX_BLE_ERROR_OPERATION_FAILED);
+    EndPending(tracker, InvalidEntryError(tracker));
     return;
   }
   hx_ble_characteristic_write(entry, bytes, length);
@@ -254,8 +273,12 @@ void hx_tracker_subscribe_chr_cmd(_HXTracker* tracker, _HXTrackerCmd* command) {
   characteristic->descriptor = hx_ble_descriptor_create(
       characteristic->characteristic, uuid, hx_tracker_descriptor_callback, characteristic);
   // A characteristic without a configuration descriptor cannot notify.
-  if (characteristic->descriptor == nullptr || !EntryUsable(characteristic->descriptor)) {
+  if (characteristic->descriptor == nullptr) {
     EndPending(tracker, HX_BLE_ERROR_OPERATION_FAILED);
+    return;
+  }
+  if (!EntryUsable(characteristic->descriptor)) {
+    EndPending(tracker, InvalidEntryError(tracker));
     return;
   }
   hx_ble_descriptor_write(characteristic->descriptor, tessaro::tracker::kNotificationsOn,

@@ -10,6 +10,7 @@
 #include "hx_error.h"
 #include "hx_memory.h"
 #include "hx_tracker_desc.h"
+#include "tracker_internal.h"
 #include "tracker_test_support.h"
 
 namespace tessaro::tracker::testing {
@@ -205,6 +206,22 @@ TEST_F(Connection, LinkLossWhileConnectedGivesExactlyOneDisconnectEvent) {
   Settle();
   EXPECT_EQ(log_.Events().size(), 1u);
   EXPECT_EQ(hx_tracker_state(tracker_), HX_TRACKER_STATE_DISCONNECTED);
+}
+
+// A lost link reaches the device as an invalidation and then, in a separate posted call, as
+// its disconnection; the worker may meet the invalidated entries in between. Invalidating by
+// hand, with the link still up, holds that moment still.
+TEST_F(Connection, EntriesInvalidatedByALostLinkFailAsALostConnection) {
+  ConnectFully();
+  log_.Clear();
+  hx_ble_device_invalidated(tracker_->device);
+  hx_tracker_center(tracker_);
+  ASSERT_TRUE(log_.WaitForType(HX_TRACKER_EVENT_STATE_CHANGED));
+  Settle();
+  ASSERT_EQ(log_.Events().size(), 1u);
+  EXPECT_TRUE(
+      IsState(log_.Events()[0], HX_TRACKER_STATE_DISCONNECTED, HX_TRACKER_ERROR_CONNECTION));
+  EXPECT_EQ(hx_ble_sim_peripheral_connection_count(peripheral_), 0) << "cleaned up";
 }
 
 class LinkLossMidSequence : public SimulatedTrackerTest,
