@@ -1,5 +1,6 @@
 #include "hrtf/hrtf_descriptor_indexer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -123,18 +124,22 @@ int HrtfDescriptorIndexer::AllocateBinauralDirectLookupTables() {
   int containerCount = 0, rateCount = 0;
   int result = descriptor_->CountBinauralDirectContainersAndSamplingRates(
       containers, containerCount, rates, rateCount);
-  if (result == HRTF_RESULT_OK && containerCount > 0 && rateCount > 0) {
+  // Every grid is filled by a pass over all tags; a set that would need more than this many tag
+  // visits is refused as if memory ran out, rather than stalling the mixer's creation. It is
+  // judged before the grids are allocated: a small set of many containers and rates would
+  // otherwise reserve gigabytes of grids only to be refused.
+  constexpr int64_t kMaximumGridWork = int64_t{1} << 26;
+  const int64_t tableCount = static_cast<int64_t>(containerCount) * rateCount;
+  const int64_t tags = std::max(1, descriptor_->TagCount());
+  if (result == HRTF_RESULT_OK && tableCount > kMaximumGridWork / tags) {
+    result = HRTF_RESULT_OUT_OF_MEMORY;
+  }
+  if (result == HRTF_RESULT_OK && tableCount > 0) {
     result = AllocateLookupTableArray(containers, containerCount, rates, rateCount);
   }
   hx_free(containers);
   hx_free(rates);
   if (result != HRTF_RESULT_OK) return result;
-  // Every grid is filled by a pass over all tags; a set that would need more than this many tag
-  // visits is refused as if memory ran out, rather than stalling the mixer's creation.
-  constexpr int64_t kMaximumGridWork = int64_t{1} << 26;
-  if (static_cast<int64_t>(tableCount_) * descriptor_->TagCount() > kMaximumGridWork) {
-    return HRTF_RESULT_OUT_OF_MEMORY;
-  }
   descriptor_->CountLookupTableSpeakers(tables_, tableCount_);
   for (int t = 0; t < tableCount_; ++t) {
     if (tables_[t].speakerCount == 0) continue;

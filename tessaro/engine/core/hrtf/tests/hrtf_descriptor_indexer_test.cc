@@ -84,6 +84,21 @@ TEST(DirectionIndex, SetWithoutSpeakersHasNoGridsAndFindsNoSpeaker) {
   EXPECT_EQ(indexed.indexer().SelectBinauralDirectSpeaker(1, 1, 0.0f, 0.0f, 48000.0f), 2);
 }
 
+TEST(DirectionIndex, SetNeedingTooManyGridsIsRefusedAndFindsNoSpeaker) {
+  // 400 containers of one speaker each, every speaker at its own rate: 160000 grids, each filled
+  // by a pass over 800 tags, more work than creation takes on.
+  HrtfImageBuilder builder(4);
+  for (uint32_t c = 1; c <= 400; ++c) {
+    builder.AddContainer(c, 1);
+    builder.AddBinauralDirectSpeaker(c, 0.0f, 0.0f, 1000.0f + c, {0.5f}, {0.5f});
+  }
+  Indexed indexed(builder);
+  ASSERT_EQ(indexed.loadResult(), 0);
+  EXPECT_EQ(indexed.createResult(), 1);
+  EXPECT_EQ(indexed.indexer().LookupTableCount(), 0);
+  EXPECT_EQ(indexed.indexer().SelectBinauralDirectSpeaker(kAny, kAny, 0.0f, 0.0f, 1001.0f), 2);
+}
+
 TEST(DirectionIndex, GridsFollowContainersFastestThenRates) {
   HrtfImageBuilder builder(4);
   AddSpeakers(builder, {{1, 0.0f, 0.0f, 44100.0f},
