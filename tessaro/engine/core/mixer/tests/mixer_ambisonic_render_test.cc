@@ -46,10 +46,19 @@ TEST_F(AmbisonicRender, InputInEachConventionComesOutHalvedInTheSameConvention) 
     ASSERT_EQ(Source::CreateHoa(input, mixer_, 256, 3, format), 0);
     const int count = 256 * 16;
     for (int i = 0; i < count; ++i) input->GetFrameBuffer()[i] = uniform(random);
+    // N3D conventions pass through with unit gains: bit-exact. The others are scaled in and out
+    // by reciprocal factors, exact up to rounding.
+    const bool n3d =
+        format == MOX_AMBISONIC_FORMAT_ACN_N3D || format == MOX_AMBISONIC_FORMAT_SID_N3D;
     for (int frame = 0; frame < 2; ++frame) {
       mixer_->Mix();
       for (int i = 0; i < count; ++i) {
-        ASSERT_FLOAT_EQ(mixer_->GetOutputBuffer()[i], 0.5f * input->GetFrameBuffer()[i]) << i;
+        const float expected = 0.5f * input->GetFrameBuffer()[i];
+        if (n3d) {
+          ASSERT_EQ(mixer_->GetOutputBuffer()[i], expected) << i;
+        } else {
+          ASSERT_FLOAT_EQ(mixer_->GetOutputBuffer()[i], expected) << i;
+        }
       }
     }
     Mixer::Destroy(mixer_);
