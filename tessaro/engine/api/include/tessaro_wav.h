@@ -46,8 +46,8 @@ TESSARO_EXPORT void tessaro_wav_close(tessaro_wav* wav);
 /* Frames in the data chunk (for a reader, only the whole frames the file really holds). */
 TESSARO_EXPORT uint64_t tessaro_wav_length(const tessaro_wav* wav);
 TESSARO_EXPORT uint64_t tessaro_wav_pos(const tessaro_wav* wav);
-/* Moves to a frame of the data chunk; a reader is held at its length. After a failed seek the
- * position is unchanged. */
+/* Moves to a frame of the data chunk; a frame beyond the length is held at the length, for a
+ * reader and a writer alike. After a failed seek the position is unchanged. */
 TESSARO_EXPORT void tessaro_wav_set_pos(tessaro_wav* wav, uint64_t frame);
 /* True once the position has reached the length. */
 TESSARO_EXPORT bool tessaro_wav_eof(const tessaro_wav* wav);
