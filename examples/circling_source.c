@@ -6,8 +6,9 @@
  *
  * The source starts ahead, passes the right ear, the back and the left ear, and is back ahead
  * after each period (seconds, default 4), one metre from the head. Without -i a 440 Hz tone of
- * the given length (seconds, default 8) is played at 48000 Hz; a file's rate must be 22050 to
- * 48000 Hz, and only its first channel is used. */
+ * the given length (seconds, default 8, at most a day) is played at 48000 Hz; a file's rate must
+ * be one the renderer's HRTF filters are made for (22050, 32000, 44100 or 48000 Hz), and only its
+ * first channel is used. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 enum { kBlockFrames = 256, kToneRate = 48000, kTailFrames = 8192 };
 
 static const double kPi = 3.14159265358979323846;
+static const double kMaxSeconds = 86400.0;
 
 typedef struct Options {
   const char* hrtf_path;
@@ -68,7 +70,11 @@ static int parse_options(int argc, char** argv, Options* options) {
     }
   }
   return i == argc && options->hrtf_path != NULL && options->output_path != NULL &&
-         options->seconds > 0.0 && options->period > 0.0;
+         options->seconds > 0.0 && options->seconds <= kMaxSeconds && options->period > 0.0;
+}
+
+static int is_filter_rate(uint32_t rate) {
+  return rate == 22050 || rate == 32000 || rate == 44100 || rate == 48000;
 }
 
 static int open_input(const Options* options, Input* input) {
@@ -85,9 +91,10 @@ static int open_input(const Options* options, Input* input) {
     fprintf(stderr, "cannot read %s (error %d)\n", options->input_path, hx_get_error());
     return 0;
   }
-  /* The renderer takes 22050 to 48000 Hz; it would render nothing at other rates. */
-  if (file_format.sample_rate < 22050 || file_format.sample_rate > 48000) {
-    fprintf(stderr, "%s: %u Hz is outside 22050 to 48000 Hz\n", options->input_path,
+  /* The renderer's HRTF sets carry filters at these four rates only; at any other it would
+   * render silence. */
+  if (!is_filter_rate(file_format.sample_rate)) {
+    fprintf(stderr, "%s: %u Hz is not 22050, 32000, 44100 or 48000 Hz\n", options->input_path,
             file_format.sample_rate);
     return 0;
   }
@@ -145,7 +152,8 @@ int main(int argc, char** argv) {
   tessaro_wav* output = NULL;
   tessaro_format output_format;
   float block[kBlockFrames];
-  float stereo[2 * kBlockFrames];
+  /* Stays silent should the listener have no renderer to copy from. */
+  float stereo[2 * kBlockFrames] = {0.0f};
   uint64_t rendered = 0;
   size_t tail = kTailFrames;
   int status = 1;
