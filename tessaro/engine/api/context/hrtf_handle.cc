@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "context_records.h"
@@ -24,8 +26,11 @@ tessaro_hrtf* NewHandle(uint8_t* data, size_t length) {
 }
 
 // Leaves *length and the returned image set only when the whole file was read; an empty file
-// counts as a failed read.
+// counts as a failed read. Only a regular file has a length to go by: the end of a directory's
+// stream reads as the largest offset there is.
 uint8_t* ReadWholeFile(std::FILE* file, size_t* length) {
+  struct stat status;
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
   if (std::fseek(file, 0, SEEK_END) != 0) return nullptr;
   const long end = std::ftell(file);
   if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0) return nullptr;

@@ -49,6 +49,15 @@ TEST_F(HrtfFileTest, EmptyFileRaisesOne) {
   EXPECT_EQ(hx_get_error(), HX_ERROR_IO);
 }
 
+// A directory opens for reading, but its stream has no length to size a buffer by.
+TEST_F(HrtfFileTest, DirectoriesAndDevicesRaiseOne) {
+  for (const std::string& path : {directory_, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(tessaro_hrtf_create(path.c_str()), nullptr);
+    EXPECT_EQ(hx_get_error(), HX_ERROR_IO);
+  }
+}
+
 TEST_F(HrtfFileTest, InvalidContentGivesAnInvalidHandleWithoutError) {
   hx_raise_error(HX_ERROR_INVALID_CONTENT);
   tessaro_hrtf* hrtf =
