@@ -27,7 +27,8 @@ typedef struct tessaro_hrtf tessaro_hrtf;
 
 /* Reads the whole file at path. Clears the error slot first; returns null and raises 2
  * (HX_ERROR_CANNOT_OPEN) when the file cannot be opened, 1 (HX_ERROR_IO) when it cannot be sized
- * or read, is empty or is not a regular file. Invalid content is not an error here (see tessaro_hrtf_is_valid). */
+ * or read, is empty or is not a regular file. Invalid content is not an error here (see
+ * tessaro_hrtf_is_valid). */
 TESSARO_EXPORT tessaro_hrtf* tessaro_hrtf_create(const char* path);
 /* Copies length bytes of data; the caller keeps its own buffer. Null only when memory runs out
  * or data is null. */
