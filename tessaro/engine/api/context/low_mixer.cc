@@ -174,6 +174,7 @@ void MOX_mixerEnableLimitor(MOX_Mixer* mixer, bool enable, _MOX_Result* result) 
 
 void MOX_mixerSetEulerAngles(MOX_Mixer* mixer, float a, float b, float c, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  if (!AreFinite(a, b, c)) return Report(result, MOX_ERROR_RANGE);
   mixer->SetEulerAngles(a, b, c);
   Report(result, MOX_OK);
 }

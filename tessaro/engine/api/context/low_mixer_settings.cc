@@ -30,6 +30,7 @@ void MOX_mixerSetEqualizer(MOX_Mixer* mixer, MOX_Equalizer* equalizer, _MOX_Resu
 void MOX_mixerSetListenerPosition(MOX_Mixer* mixer, float x, float y, float z,
                                   _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
+  if (!AreFinite(x, y, z)) return Report(result, MOX_ERROR_RANGE);
   if (mixer->GetReverb() != nullptr && !mixer->IsPositionWithinRoom(x, y, z)) {
     return Report(result, MOX_ERROR_RANGE);
   }
@@ -58,7 +59,8 @@ void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result) {
 void MOX_mixerSetQuaternion(MOX_Mixer* mixer, float x, float y, float z, float w,
                             _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  if (!Mixer::IsValidQuaternion(x, y, z, w)) return Report(result, MOX_ERROR_RANGE);
+  if (!AreFinite(x, y, z, w) || !Mixer::IsValidQuaternion(x, y, z, w))
+    return Report(result, MOX_ERROR_RANGE);
   mixer->SetQuaternion(x, y, z, w);
   Report(result, MOX_OK);
 }

@@ -31,6 +31,15 @@ inline bool InClosedRange(float value, float low, float high) {
   return value >= low && value <= high;
 }
 
+// One non-finite coordinate or angle turns every sample of the next frame into NaN.
+inline bool AreFinite(float a, float b, float c) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+inline bool AreFinite(float a, float b, float c, float d) {
+  return AreFinite(a, b, c) && std::isfinite(d);
+}
+
 inline bool IsValidOrder(int order) { return order >= 1 && order <= 12; }
 
 inline bool IsValidSampleRate(float rate) { return InClosedRange(rate, 22050.0f, 48000.0f); }

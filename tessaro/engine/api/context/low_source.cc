@@ -25,7 +25,9 @@ MOX_Source* MOX_sourceCreate(MOX_Mixer* mixer, bool binaural_direct, int order, 
   if (!binaural_direct && order != 0 && !IsValidOrder(order)) {
     return Fail<MOX_Source*>(result, MOX_ERROR_RANGE, nullptr);
   }
-  if (AllZero(x, y, z)) return Fail<MOX_Source*>(result, MOX_ERROR_RANGE, nullptr);
+  if (!AreFinite(x, y, z) || AllZero(x, y, z)) {
+    return Fail<MOX_Source*>(result, MOX_ERROR_RANGE, nullptr);
+  }
   Source* source = nullptr;
   if (Source::CreateObject(source, mixer, mixer->FrameLength(), x, y, z, binaural_direct, order) !=
           0 ||
@@ -87,6 +89,7 @@ void MOX_sourceGetPosition(const MOX_Source* source, float* x, float* y, float* 
 
 void MOX_sourceSetPosition(MOX_Source* source, float x, float y, float z, _MOX_Result* result) {
   if (source == nullptr || source->IsAmbisonic()) return Report(result, MOX_ERROR_SOURCE);
+  if (!AreFinite(x, y, z)) return Report(result, MOX_ERROR_RANGE);
   if (AllZero(x, y, z)) return Report(result, MOX_ERROR_RENDERER);
   Report(result, source->SetPosition(x, y, z) == 0 ? MOX_OK : MOX_ERROR_RENDERER);
 }

@@ -14,8 +14,8 @@
  *
  * Setters store the value and forward it only when it changed (floats compare ordered-equal per
  * component, so a NaN always counts as a change). Values the renderer refuses (an output gain
- * outside 0..10, a quaternion not of unit length, a position outside an enabled room) are stored
- * but not applied, and nothing is reported.
+ * outside 0..10, a quaternion not of unit length, a position outside an enabled room, a NaN or
+ * infinite position or orientation) are stored but not applied, and nothing is reported.
  *
  * A listener whose context was destroyed keeps its settings, renders nothing and reads nothing.
  * Threads: no locks; see tessaro_context.h. The block cycle allocates nothing. */

@@ -7,7 +7,7 @@
  * Renderer frame: metres, x ahead, y to the left, z up, origin at the room's centre. Angles are
  * radians. Gains are linear, valid from 0 to 10 inclusive. Sample rates are Hz, valid from 22050
  * to 48000 inclusive; frame lengths are samples, valid from 128; ambisonic orders from 1 to 12.
- * NaN is out of range everywhere.
+ * NaN is out of range everywhere, and positions, orientations and angles must be finite (-7).
  *
  * Results: every function takes, last, an optional pointer to a _MOX_Result; when it is not null
  * it is written on every path, 0 on success. A refused call leaves every object as it was. A
@@ -168,6 +168,7 @@ TESSARO_EXPORT void MOX_mixerEnable3D(MOX_Mixer* mixer, bool enable, _MOX_Result
 TESSARO_EXPORT void MOX_mixerSetAttenuation(MOX_Mixer* mixer, bool enable, _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerMute(MOX_Mixer* mixer, bool mute, _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerEnableLimitor(MOX_Mixer* mixer, bool enable, _MOX_Result* result);
+/* Null mixer -2; an angle that is not finite -7. Applied at the next mix. */
 TESSARO_EXPORT void MOX_mixerSetEulerAngles(MOX_Mixer* mixer, float a, float b, float c,
                                             _MOX_Result* result);
 /* Renders one frame of the frame length from every source's input frame. */
@@ -180,15 +181,16 @@ TESSARO_EXPORT void MOX_mixerSetReverb(MOX_Mixer* mixer, _MOX_CustomReverb* reve
                                        _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerSetEqualizer(MOX_Mixer* mixer, MOX_Equalizer* equalizer,
                                           _MOX_Result* result);
-/* With a room record installed the point must lie strictly inside its box, else -7. */
+/* A coordinate that is not finite -7; with a room record installed the point must also lie
+ * strictly inside its box, else -7. */
 TESSARO_EXPORT void MOX_mixerSetListenerPosition(MOX_Mixer* mixer, float x, float y, float z,
                                                  _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerSetSampleRate(MOX_Mixer* mixer, int sample_rate, _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerSetFrameLength(MOX_Mixer* mixer, int frame_length,
                                             _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result);
-/* Listener orientation in the top interface's frame (x right, y up, z backwards); must be of
- * unit length within 1e-5, else -7. Applied with a short fade at the next mix. */
+/* Listener orientation in the top interface's frame (x right, y up, z backwards); must be finite
+ * and of unit length within 1e-5, else -7. Applied with a short fade at the next mix. */
 TESSARO_EXPORT void MOX_mixerSetQuaternion(MOX_Mixer* mixer, float x, float y, float z, float w,
                                            _MOX_Result* result);
 TESSARO_EXPORT void MOX_mixerSetHoaOrder(MOX_Mixer* mixer, int order, _MOX_Result* result);
@@ -245,9 +247,9 @@ TESSARO_EXPORT void MOX_equalizerEnable(MOX_Equalizer* equalizer, bool enable, _
 TESSARO_EXPORT void MOX_equalizerAdd(MOX_Equalizer* equalizer, int sample_rate,
                                      const float* response, int length, _MOX_Result* result);
 
-/* Point source at (x, y, z), not (0, 0, 0) (-7). binaural_direct renders it straight to the ears;
- * otherwise order 0 encodes it at the mixer's order, 1..12 at that order (else -7). Null mixer
- * -2; renderer failure -1. */
+/* Point source at (x, y, z): finite and not (0, 0, 0), else -7. binaural_direct renders it
+ * straight to the ears; otherwise order 0 encodes it at the mixer's order, 1..12 at that order
+ * (else -7). Null mixer -2; renderer failure -1. */
 TESSARO_EXPORT MOX_Source* MOX_sourceCreate(MOX_Mixer* mixer, bool binaural_direct, int order,
                                             float x, float y, float z, _MOX_Result* result);
 /* Ambisonic input of (order + 1)^2 channels in format (0..3, FuMa up to order 3, else -4);
@@ -270,7 +272,7 @@ TESSARO_EXPORT float* MOX_sourceGetFrame(const MOX_Source* source, _MOX_Result* 
 /* Ambisonic sources have no position (-3). */
 TESSARO_EXPORT void MOX_sourceGetPosition(const MOX_Source* source, float* x, float* y, float* z,
                                           _MOX_Result* result);
-/* (0, 0, 0) -1, nothing changed. */
+/* A coordinate that is not finite -7, (0, 0, 0) -1; nothing changed on either. */
 TESSARO_EXPORT void MOX_sourceSetPosition(MOX_Source* source, float x, float y, float z,
                                           _MOX_Result* result);
 TESSARO_EXPORT float MOX_sourceGetGain(const MOX_Source* source, _MOX_Result* result);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr _MOX_Result kUnwritten = 12345;
 
 class LowInterfaceTest : public ::testing::Test {
@@ -169,6 +170,24 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
        [&](_MOX_Result* r) { MOX_mixerSetQuaternion(binaural_, 0, 0, 0, 1, r); }},
       {"mixerSetQuaternion short", -7,
        [&](_MOX_Result* r) { MOX_mixerSetQuaternion(binaural_, 0, 0, 0, 0.99f, r); }},
+      {"mixerSetQuaternion NaN", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetQuaternion(binaural_, kNaN, 0, 0, 1, r); }},
+      {"mixerSetQuaternion infinite", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetQuaternion(binaural_, 0, 0, 0, kInfinity, r); }},
+      {"mixerSetEulerAngles finite", 0,
+       [&](_MOX_Result* r) { MOX_mixerSetEulerAngles(binaural_, 0.1f, 0, 0, r); }},
+      {"mixerSetEulerAngles NaN", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetEulerAngles(binaural_, 0, kNaN, 0, r); }},
+      {"mixerSetEulerAngles infinite", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetEulerAngles(binaural_, 0, 0, -kInfinity, r); }},
+      {"mixerSetEulerAngles null", -2,
+       [](_MOX_Result* r) { MOX_mixerSetEulerAngles(nullptr, 0, 0, 0, r); }},
+      {"mixerSetListenerPosition NaN", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetListenerPosition(binaural_, 0, kNaN, 0, r); }},
+      {"mixerSetListenerPosition infinite", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetListenerPosition(binaural_, kInfinity, 0, 0, r); }},
+      {"mixerSetListenerPosition null", -2,
+       [](_MOX_Result* r) { MOX_mixerSetListenerPosition(nullptr, kNaN, 0, 0, r); }},
       {"mixerSetHoaOrder 13", -7, [&](_MOX_Result* r) { MOX_mixerSetHoaOrder(binaural_, 13, r); }},
       {"mixerSetHoaOrder 0", -7, [&](_MOX_Result* r) { MOX_mixerSetHoaOrder(binaural_, 0, r); }},
 
@@ -213,7 +232,8 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
       {"sourceCreate order 13", -7, point(binaural_, false, 13, 1, 0, 0)},
       {"sourceCreate order 12", 0, point(binaural_, false, 12, 1, 0, 0)},
       {"sourceCreate at the origin", -7, point(binaural_, false, 0, 0, 0, 0)},
-      {"sourceCreate NaN position", 0, point(binaural_, false, 0, kNaN, 0, 0)},
+      {"sourceCreate NaN position", -7, point(binaural_, false, 0, kNaN, 0, 0)},
+      {"sourceCreate infinite position", -7, point(binaural_, true, 0, 1, -kInfinity, 0)},
       {"sourceCreateAmbisonic order 0", -7, ambisonic_input(0, 2)},
       {"sourceCreateAmbisonic format 5", -4, ambisonic_input(1, 5)},
       {"sourceCreateAmbisonic negative format", -4, ambisonic_input(1, -3)},
@@ -228,6 +248,12 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
        [&](_MOX_Result* r) { MOX_sourceSetPosition(input_, 1, 0, 0, r); }},
       {"sourceSetPosition origin", -1,
        [&](_MOX_Result* r) { MOX_sourceSetPosition(point_, 0, 0, 0, r); }},
+      {"sourceSetPosition NaN", -7,
+       [&](_MOX_Result* r) { MOX_sourceSetPosition(point_, 1, 0, kNaN, r); }},
+      {"sourceSetPosition infinite", -7,
+       [&](_MOX_Result* r) { MOX_sourceSetPosition(point_, kInfinity, 0, 0, r); }},
+      {"sourceSetPosition NaN on an ambisonic source", -3,
+       [&](_MOX_Result* r) { MOX_sourceSetPosition(input_, kNaN, 0, 0, r); }},
       {"sourceSetGain 0", 0, [&](_MOX_Result* r) { MOX_sourceSetGain(point_, 0.0f, r); }},
       {"sourceSetGain 10", 0, [&](_MOX_Result* r) { MOX_sourceSetGain(point_, 10.0f, r); }},
       {"sourceSetGain 10.5", -7, [&](_MOX_Result* r) { MOX_sourceSetGain(point_, 10.5f, r); }},
@@ -286,6 +312,62 @@ TEST_F(LowInterfaceTest, RefusalsLeaveTheObjectsAsTheyWere) {
 
   MOX_reverbSetIntensity(reverb_, 2.0f, nullptr);
   EXPECT_EQ(MOX_reverbGetIntensity(reverb_, nullptr), 0.04f);
+}
+
+// A refused non-finite place or orientation must leave the renderer where it was: the next
+// frame is the same finite frame a renderer that never saw the call produces.
+TEST_F(LowInterfaceTest, NonFinitePlacesAndOrientationsLeaveTheFrameFinite) {
+  MOX_Mixer* twin = MOX_mixerCreate(2, hrtf_, 48000, true, MOX_OUTPUT_BINAURAL,
+                                    MOX_AMBISONIC_FORMAT_NONE, 256, 0, nullptr);
+  ASSERT_NE(twin, nullptr);
+  MOX_Source* twin_point = MOX_sourceCreate(twin, false, 0, 1.0f, 0.0f, 0.0f, nullptr);
+  MOX_Source* twin_input =
+      MOX_sourceCreateAmbisonic(twin, 1, MOX_AMBISONIC_FORMAT_SID_N3D, nullptr);
+  ASSERT_NE(twin_point, nullptr);
+  ASSERT_NE(twin_input, nullptr);
+  for (MOX_Mixer* mixer : {binaural_, twin}) {
+    MOX_mixerSetListenerPosition(mixer, 0.5f, 0.25f, 0.0f, nullptr);
+    MOX_mixerSetEulerAngles(mixer, 0.3f, 0.0f, 0.0f, nullptr);
+  }
+  for (float bad : {kNaN, kInfinity, -kInfinity}) {
+    MOX_mixerSetListenerPosition(binaural_, bad, 0.0f, 0.0f, nullptr);
+    MOX_mixerSetEulerAngles(binaural_, 0.0f, 0.0f, bad, nullptr);
+    MOX_mixerSetQuaternion(binaural_, 0.0f, bad, 0.0f, 1.0f, nullptr);
+    MOX_sourceSetPosition(point_, 0.0f, bad, 0.0f, nullptr);
+  }
+  float x = 0, y = 0, z = 0;
+  MOX_mixerGetListenerPosition(binaural_, &x, &y, &z, nullptr);
+  EXPECT_EQ(x, 0.5f);
+  EXPECT_EQ(y, 0.25f);
+  MOX_mixerGetEulerAngles(binaural_, &x, &y, &z, nullptr);
+  EXPECT_EQ(x, 0.3f);
+  EXPECT_EQ(z, 0.0f);
+  MOX_sourceGetPosition(point_, &x, &y, &z, nullptr);
+  EXPECT_EQ(x, 1.0f);
+  EXPECT_EQ(y, 0.0f);
+
+  for (MOX_Source* source : {point_, twin_point}) {
+    float* frame = MOX_sourceGetFrame(source, nullptr);
+    for (int i = 0; i < 256; ++i) frame[i] = std::sin(0.05f * i);
+  }
+  for (MOX_Source* source : {input_, twin_input}) {
+    float* frame = MOX_sourceGetFrame(source, nullptr);
+    for (int i = 0; i < 4 * 256; ++i) frame[i] = 0.0f;
+  }
+  for (int block = 0; block < 3; ++block) {
+    MOX_mixerMix(binaural_, nullptr);
+    MOX_mixerMix(twin, nullptr);
+  }
+  const float* frame = MOX_mixerGetOutputFrame(binaural_, nullptr);
+  const float* expected = MOX_mixerGetOutputFrame(twin, nullptr);
+  double energy = 0.0;
+  for (int i = 0; i < 2 * 256; ++i) {
+    ASSERT_TRUE(std::isfinite(frame[i])) << i;
+    EXPECT_EQ(frame[i], expected[i]) << i;
+    energy += frame[i] * frame[i];
+  }
+  EXPECT_GT(energy, 0.0);
+  MOX_mixerDestroy(twin);
 }
 
 TEST_F(LowInterfaceTest, ListenerMustStayInsideAnInstalledRoom) {

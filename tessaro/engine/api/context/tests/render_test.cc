@@ -1,6 +1,6 @@
 // Renders through the top interface with the measured default set and checks what reaches the
 // ears: each bed speaker and an ambisonic bed on the side they come from, a binaural-direct
-// source, a disabled source, the output gain and a room's reverberation tail.
+// source, a disabled source, the output gain, non-finite places and a room's reverberation tail.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +101,24 @@ TEST_F(RenderTest, DisabledSourcesAreSilentAndTheOutputGainScales) {
   tessaro_source_set_enabled(source, false);
   const Ears muted = Render(6, Impulse(source));
   EXPECT_EQ(muted.left + muted.right, 0.0);
+  tessaro_source_destroy(source);
+}
+
+// A host that hands over a NaN or infinite place or orientation keeps a finite mix: the
+// renderer refuses the values and renders from the last finite ones.
+TEST_F(RenderTest, NonFinitePlacesKeepTheMixFinite) {
+  tessaro_source* source = tessaro_source_create(context_);
+  tessaro_source_set_position(source, -1.0f, 0.0f, 0.0f);
+  const Ears before = Render(6, Impulse(source));
+  const float nan = std::nanf("");
+  const float infinity = INFINITY;
+  tessaro_source_set_position(source, nan, 0.0f, 0.0f);
+  tessaro_listener_set_position(listener_, 0.0f, infinity, 0.0f);
+  tessaro_listener_set_orientation(listener_, nan, nan, nan, nan);
+  const Ears after = Render(6, Impulse(source));
+  ASSERT_TRUE(std::isfinite(after.left) && std::isfinite(after.right));
+  EXPECT_GT(after.left, 2.0 * after.right);
+  EXPECT_NEAR(after.left, before.left, 1e-6 * before.left);
   tessaro_source_destroy(source);
 }
 

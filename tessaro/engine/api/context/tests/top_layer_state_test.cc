@@ -117,22 +117,33 @@ TEST_F(BoundContextTest, SettingTheStoredValueAgainForwardsNothing) {
   tessaro_source_destroy(source);
 }
 
+// The top layer forwards a NaN every time and the renderer refuses it, keeping its last place; a
+// NaN stored in the top layer makes the next finite value a change even when it equals the one
+// before the NaN.
 TEST_F(BoundContextTest, NaNCountsAsAChangeEveryTime) {
   tessaro_source* source = tessaro_source_create(context_);
   MOX_Source* bound = source->renderer_source;
+  tessaro_source_set_position(source, -2.0f, 0.0f, -1.0f);
   tessaro_source_set_position(source, kNaN, 0.0f, -1.0f);
-  EXPECT_TRUE(std::isnan(RendererPosition(bound).y));
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  tessaro_source_position(source, &x, &y, &z);
+  EXPECT_TRUE(std::isnan(x));
+  EXPECT_EQ(RendererPosition(bound).y, 2.0f);
   MOX_sourceSetPosition(bound, 5.0f, 0.0f, 0.0f, nullptr);
   tessaro_source_set_position(source, kNaN, 0.0f, -1.0f);
-  EXPECT_TRUE(std::isnan(RendererPosition(bound).y));
+  EXPECT_EQ(RendererPosition(bound).x, 5.0f);
+  tessaro_source_set_position(source, -2.0f, 0.0f, -1.0f);
+  EXPECT_EQ(RendererPosition(bound).x, 1.0f);
+  EXPECT_EQ(RendererPosition(bound).y, 2.0f);
 
   tessaro_bed* bed = tessaro_bed_create(context_, 1, TESSARO_LAYOUT_MONO);
   MOX_Source* speaker = bed->elements[0].source;
+  const context_test::Point before = RendererPosition(speaker);
   tessaro_bed_set_speaker_offset(bed, 0, kNaN, 0.0f, 0.0f);
-  EXPECT_TRUE(std::isnan(RendererPosition(speaker).y));
+  EXPECT_EQ(RendererPosition(speaker).y, before.y);
   MOX_sourceSetPosition(speaker, 5.0f, 0.0f, 0.0f, nullptr);
   tessaro_bed_set_speaker_offset(bed, 0, kNaN, 0.0f, 0.0f);
-  EXPECT_TRUE(std::isnan(RendererPosition(speaker).y));
+  EXPECT_EQ(RendererPosition(speaker).x, 5.0f);
   tessaro_bed_destroy(bed);
   tessaro_source_destroy(source);
 }
