@@ -119,6 +119,13 @@ void tessaro_listener_set_hrtf(tessaro_listener* listener, tessaro_hrtf* hrtf) {
   DropUnusedHrtf(previously_rendered, listener);
 }
 
+bool tessaro_listener_is_rendering(const tessaro_listener* listener) {
+  if (listener == nullptr || listener->context == nullptr || listener->renderer == nullptr) {
+    return false;
+  }
+  return MOX_mixerHasHoaFilters(listener->renderer, nullptr);
+}
+
 void tessaro_listener_speaker_offset(const tessaro_listener* listener, uint32_t index, float* x,
                                      float* y, float* z) {
   const bool present = listener->speaker_offsets != nullptr && index < listener->channels;

@@ -122,6 +122,11 @@ bool MOX_mixerIsLimitorEnabled(const MOX_Mixer* mixer, _MOX_Result* result) {
   return Succeed(result, mixer->IsLimitorEnabled());
 }
 
+bool MOX_mixerHasHoaFilters(const MOX_Mixer* mixer, _MOX_Result* result) {
+  if (mixer == nullptr || !mixer->IsBinaural()) return Fail(result, MOX_ERROR_MIXER, false);
+  return Succeed(result, mixer->HasHoaFilters());
+}
+
 void MOX_mixerGetListenerPosition(const MOX_Mixer* mixer, float* x, float* y, float* z,
                                   _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);

@@ -65,6 +65,13 @@ TESSARO_EXPORT void tessaro_listener_speaker_offset(const tessaro_listener* list
 TESSARO_EXPORT void tessaro_listener_set_speaker_offset(tessaro_listener* listener, uint32_t index,
                                                         float x, float y, float z);
 
+/* True while the listener's renderer exists and its HRTF set has filters for the context's order
+ * and rate. False without a renderer (no valid set, a setting it cannot take, a destroyed
+ * context) and when the set lacks those filters (an order or a rate it was not made for, such as
+ * 24000 Hz for the default set): the renderer then exists and every source except a
+ * binaural-direct one is silent. Null gives false. */
+TESSARO_EXPORT bool tessaro_listener_is_rendering(const tessaro_listener* listener);
+
 /* Default (0, 0, 0). */
 TESSARO_EXPORT void tessaro_listener_position(const tessaro_listener* listener, float* x, float* y,
                                               float* z);

@@ -155,6 +155,11 @@ TESSARO_EXPORT float* MOX_mixerGetOutputFrame(const MOX_Mixer* mixer, _MOX_Resul
 TESSARO_EXPORT int MOX_mixerGetHoaOrder(const MOX_Mixer* mixer, _MOX_Result* result);
 TESSARO_EXPORT bool MOX_mixerIsMuted(const MOX_Mixer* mixer, _MOX_Result* result);
 TESSARO_EXPORT bool MOX_mixerIsLimitorEnabled(const MOX_Mixer* mixer, _MOX_Result* result);
+/* Whether the HRTF set has filters for the mixer's order and rate. Without them object and
+ * ambisonic input sources render silence (binaural-direct sources still sound), although the
+ * creation or setting that led there succeeded. An ambisonic mixer decodes nothing: false with
+ * -2. */
+TESSARO_EXPORT bool MOX_mixerHasHoaFilters(const MOX_Mixer* mixer, _MOX_Result* result);
 /* Null mixer -2, a null output pointer -8. */
 TESSARO_EXPORT void MOX_mixerGetListenerPosition(const MOX_Mixer* mixer, float* x, float* y,
                                                  float* z, _MOX_Result* result);

@@ -127,6 +127,32 @@ TEST_F(UnboundContextTest, UnsuitableContextSettingsLeaveTheListenerUnbound) {
   tessaro_hrtf_destroy(hrtf);
 }
 
+// A renderer made at a rate the default set has no filters for exists but is silent; the
+// listener tells, and tells again once the rate suits the set.
+TEST_F(UnboundContextTest, AListenerTellsWhetherItsRendererCanRender) {
+  EXPECT_FALSE(tessaro_listener_is_rendering(nullptr));
+  EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
+  tessaro_hrtf* hrtf = context_test::NewDefaultHrtf();
+  tessaro_context_set_sample_rate(context_, 24000);
+  tessaro_listener_set_hrtf(listener_, hrtf);
+  ASSERT_NE(listener_->renderer, nullptr);
+  EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
+
+  tessaro_context_set_sample_rate(context_, 48000);
+  EXPECT_TRUE(tessaro_listener_is_rendering(listener_));
+
+  tessaro_listener_set_hrtf(listener_, nullptr);
+  EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
+  tessaro_listener_set_hrtf(listener_, hrtf);
+  EXPECT_TRUE(tessaro_listener_is_rendering(listener_));
+  tessaro_context_destroy(context_);
+  context_ = nullptr;
+  EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
+  tessaro_listener_destroy(listener_);
+  listener_ = nullptr;
+  tessaro_hrtf_destroy(hrtf);
+}
+
 TEST_F(BoundContextTest, SwitchingSetsKeepsTheRenderer) {
   tessaro_source* source = tessaro_source_create(context_);
   MOX_Mixer* renderer = Renderer();

@@ -145,6 +145,11 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
        [&](_MOX_Result* r) { MOX_mixerGetEulerAngles(binaural_, nullptr, &y, &z, r); }},
       {"mixerGetDelay binaural", 0, [&](_MOX_Result* r) { MOX_mixerGetDelay(binaural_, r); }},
       {"mixerGetDelay ambisonic", -2, [&](_MOX_Result* r) { MOX_mixerGetDelay(ambisonic_, r); }},
+      {"mixerHasHoaFilters binaural", 0,
+       [&](_MOX_Result* r) { MOX_mixerHasHoaFilters(binaural_, r); }},
+      {"mixerHasHoaFilters null", -2, [](_MOX_Result* r) { MOX_mixerHasHoaFilters(nullptr, r); }},
+      {"mixerHasHoaFilters ambisonic", -2,
+       [&](_MOX_Result* r) { MOX_mixerHasHoaFilters(ambisonic_, r); }},
       {"mixerMix null", -2, [](_MOX_Result* r) { MOX_mixerMix(nullptr, r); }},
       {"mixerMute null", -2, [](_MOX_Result* r) { MOX_mixerMute(nullptr, true, r); }},
       {"mixerSetHrtf null set", -16,
@@ -368,6 +373,24 @@ TEST_F(LowInterfaceTest, NonFinitePlacesAndOrientationsLeaveTheFrameFinite) {
   }
   EXPECT_GT(energy, 0.0);
   MOX_mixerDestroy(twin);
+}
+
+// The default set has no filters at 24000 Hz: the mixer is made and silent, and says so.
+TEST_F(LowInterfaceTest, MissingHoaFiltersAreVisible) {
+  EXPECT_TRUE(MOX_mixerHasHoaFilters(binaural_, nullptr));
+  _MOX_Result result = kUnwritten;
+  MOX_Mixer* mixer = MOX_mixerCreate(2, hrtf_, 24000, true, MOX_OUTPUT_BINAURAL,
+                                     MOX_AMBISONIC_FORMAT_NONE, 256, 0, &result);
+  ASSERT_EQ(result, 0);
+  ASSERT_NE(mixer, nullptr);
+  result = kUnwritten;
+  EXPECT_FALSE(MOX_mixerHasHoaFilters(mixer, &result));
+  EXPECT_EQ(result, 0);
+  MOX_mixerSetSampleRate(mixer, 48000, &result);
+  ASSERT_EQ(result, 0);
+  EXPECT_TRUE(MOX_mixerHasHoaFilters(mixer, nullptr));
+  EXPECT_FALSE(MOX_mixerHasHoaFilters(ambisonic_, nullptr));
+  MOX_mixerDestroy(mixer);
 }
 
 TEST_F(LowInterfaceTest, ListenerMustStayInsideAnInstalledRoom) {

@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot set up the context with %s\n", argv[1]);
     return 2;
   }
+  expect(!tessaro_listener_is_rendering(listener), "no renderer before the set");
   tessaro_listener_set_hrtf(listener, hrtf);
+  expect(tessaro_listener_is_rendering(listener), "the default set renders at this rate");
 
   silent = render(context, listener, source, 0.0f, 0.0f, -1.0f, 0);
   expect(silent.peak == 0.0f, "silence renders silence");
