@@ -57,6 +57,9 @@ class Mixer {
   static constexpr int kEncoderChunkLength = 16384;
   static constexpr int kMaxReflectionOrder = 2;
   static constexpr int kImageRange = 7;
+  // Images of orders 1 and 2 around a box: 6 behind one wall, 18 behind two. A room asking for
+  // more reflections gets these; its further slots would stay empty, so none is stored for them.
+  static constexpr int kMaxReflectionImages = 24;
 
   // `set` may be null for an ambisonic output only. `format` is MOX_AMBISONIC_FORMAT_NONE for a
   // binaural Mixer. On failure the pointer is null. A binaural Mixer whose set has no HOA filter
@@ -175,6 +178,7 @@ class Mixer {
   int ObjectSourceCount() const { return objectSourceCount_; }
   int BinauralDirectSourceCount() const { return binauralDirectSourceCount_; }
   const _MOX_CustomReverb* GetReverb() const { return room_; }
+  // As the room record asks; each source holds at most kMaxReflectionImages entries.
   int ReflectionCount() const { return reflectionCount_; }
   int ReflectionHoaOrder() const { return reflectionHoaOrder_; }
   const ReflectionImage* ReflectionImages() const { return images_; }
@@ -233,6 +237,9 @@ class Mixer {
   void TakeBuffers(StreamBuffers& buffers);
   int ReachToDelayLineLength(int reach, int capacity) const { return reach + capacity; }
   int ResizeDelayLines(int length);
+  // Image and entry slots that can hold an image: min(ReflectionCount(), kMaxReflectionImages).
+  int ImageSlotCount() const;
+  const ReflectionImage& ImageInSlot(int slot) const;
   int EnsureImageCapacity(int count);
 
   // Configuration.

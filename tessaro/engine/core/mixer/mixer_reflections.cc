@@ -61,6 +61,16 @@ bool Mixer::IsReverbEqual(const _MOX_CustomReverb* a, const _MOX_CustomReverb* b
          a->reflectionHoaOrder == b->reflectionHoaOrder;
 }
 
+int Mixer::ImageSlotCount() const {
+  return reflectionCount_ < kMaxReflectionImages ? reflectionCount_ : kMaxReflectionImages;
+}
+
+const ReflectionImage& Mixer::ImageInSlot(int slot) const {
+  // Slots beyond the image list's capacity (after a failed enlargement) count as empty.
+  static const ReflectionImage kEmpty{0.0f, 0.0f, 0.0f, 0.0f, -1};
+  return slot < imageCapacity_ ? images_[slot] : kEmpty;
+}
+
 int Mixer::EnsureImageCapacity(int count) {
   if (count <= imageCapacity_ && images_) return 0;
   const int capacity = count > 0 ? count : 1;
@@ -138,12 +148,9 @@ int Mixer::AddEarlyReflections(Source* source) {
               dz = source->Z() - listenerZ_;
   const float direct = std::sqrt(dx * dx + dy * dy + dz * dz);
   const bool attenuating = IsAttenuating();
-  for (int s = 0; s < reflectionCount_; ++s) {
-    // Slots beyond the image list's capacity (never the case) count as empty.
-    const ReflectionImage empty{0.0f, 0.0f, 0.0f, 0.0f, -1};
-    const ReflectionImage& image = s < imageCapacity_ ? images_[s] : empty;
-    const ReflectionValues v = ValuesOfImage(image, listenerX_, listenerY_, listenerZ_, direct,
-                                             room_->reflectionCoefficient, attenuating);
+  for (int s = 0; s < ImageSlotCount(); ++s) {
+    const ReflectionValues v = ValuesOfImage(ImageInSlot(s), listenerX_, listenerY_, listenerZ_,
+                                             direct, room_->reflectionCoefficient, attenuating);
     const int result =
         source->AddEarlyReflection(v.azimuth, v.elevation, v.distance, v.gain, v.delay, v.hasImage);
     if (result != 0) return result;
@@ -161,8 +168,8 @@ void Mixer::UpdateEarlyReflections(Source* source) {
   const int count =
       reflectionCount_ < source->ReflectionCount() ? reflectionCount_ : source->ReflectionCount();
   for (int s = 0; s < count; ++s) {
-    const ReflectionValues v = ValuesOfImage(images_[s], listenerX_, listenerY_, listenerZ_, direct,
-                                             room_->reflectionCoefficient, attenuating);
+    const ReflectionValues v = ValuesOfImage(ImageInSlot(s), listenerX_, listenerY_, listenerZ_,
+                                             direct, room_->reflectionCoefficient, attenuating);
     // A slot left without an image keeps its place but renders nothing (zero gain).
     source->SetReflectionPosition(s, v.azimuth, v.elevation, v.distance, v.gain, v.delay,
                                   v.hasImage);
@@ -211,7 +218,7 @@ int Mixer::SetReverb(_MOX_CustomReverb* room) {
 
   reflectionCount_ = room->reflectionCount > 0 ? room->reflectionCount : 0;
   reflectionHoaOrder_ = room->reflectionHoaOrder;
-  if (EnsureImageCapacity(reflectionCount_) != 0) return 1;
+  if (EnsureImageCapacity(ImageSlotCount()) != 0) return 1;
 
   if (dimensions) {
     const int reach = ReflectionReach(room->width, room->length, room->height, samplingRate_);

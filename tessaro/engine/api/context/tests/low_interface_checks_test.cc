@@ -2,6 +2,7 @@
 // the failure values of getters and the state left after refusals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -391,6 +392,23 @@ TEST_F(LowInterfaceTest, MissingHoaFiltersAreVisible) {
   EXPECT_TRUE(MOX_mixerHasHoaFilters(mixer, nullptr));
   EXPECT_FALSE(MOX_mixerHasHoaFilters(ambisonic_, nullptr));
   MOX_mixerDestroy(mixer);
+}
+
+TEST_F(LowInterfaceTest, AnyReflectionCountIsInstalled) {
+  _MOX_Result result = kUnwritten;
+  MOX_reverbSetReflectionType(reverb_, 1, nullptr);
+  MOX_reverbSetReflectionHoaOrder(reverb_, 2, nullptr);
+  MOX_reverbSetReflectionCount(reverb_, INT_MAX, &result);
+  ASSERT_EQ(result, 0);
+  MOX_mixerSetReverb(binaural_, reverb_, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(MOX_reverbGetReflectionCount(reverb_, nullptr), INT_MAX);
+  float* frame = MOX_sourceGetFrame(point_, nullptr);
+  for (int i = 0; i < 256; ++i) frame[i] = (i % 32 == 0) ? 1.0f : 0.0f;
+  MOX_mixerMix(binaural_, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::isfinite(MOX_mixerGetOutputFrame(binaural_, nullptr)[0]));
+  MOX_mixerSetReverb(binaural_, nullptr, nullptr);
 }
 
 TEST_F(LowInterfaceTest, ListenerMustStayInsideAnInstalledRoom) {

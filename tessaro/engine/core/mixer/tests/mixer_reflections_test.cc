@@ -2,6 +2,7 @@
 // gains, and the delay lines under large rooms, long frames and rate changes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -184,13 +185,49 @@ TEST_F(Reflections, CountBeyondTheTwentyFourImagesLeavesTheExtraSlotsSilent) {
   ASSERT_EQ(mixer_->SetReverb(&room), 0);
   Source* source = nullptr;
   ASSERT_EQ(Source::CreateObject(source, mixer_, 256, 2, 1, 0.5f, false, 0), 0);
-  ASSERT_EQ(source->ReflectionCount(), 30);
+  EXPECT_EQ(mixer_->ReflectionCount(), 30);
+  ASSERT_EQ(source->ReflectionCount(), Mixer::kMaxReflectionImages);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(source->HasEarlyReflection(i), i < 24) << i;
   mixer_test::FillFrame(source, 0.1f);
   for (int frame = 0; frame < 8; ++frame) mixer_->Mix();
   ASSERT_EQ(source->SetPosition(-1, 2, -0.5f), 0);
   for (int frame = 0; frame < 8; ++frame) mixer_->Mix();
   EXPECT_TRUE(std::isfinite(mixer_->GetOutputBuffer()[5]));
+}
+
+// Any count, however large, stores at most the 24 images and renders exactly what 24 renders.
+TEST_F(Reflections, HugeCountsRenderAsTheTwentyFourImages) {
+  Mixer* reference = nullptr;
+  ASSERT_EQ(Mixer::Create(reference, 2, nullptr, 48000, MOX_AMBISONIC_FORMAT_SID_N3D, true,
+                          MOX_OUTPUT_AMBISONIC, 256, 0),
+            0);
+  Create(true);
+  _MOX_CustomReverb huge = Room(10, 8, 3, 0.5f, INT_MAX, 2);
+  _MOX_CustomReverb exact = Room(10, 8, 3, 0.5f, 24, 2);
+  ASSERT_EQ(mixer_->SetReverb(&huge), 0);
+  ASSERT_EQ(reference->SetReverb(&exact), 0);
+  EXPECT_EQ(mixer_->ReflectionCount(), INT_MAX);
+  Source* source = nullptr;
+  Source* twin = nullptr;
+  ASSERT_EQ(Source::CreateObject(source, mixer_, 256, 2, 1, 0.5f, false, 0), 0);
+  ASSERT_EQ(Source::CreateObject(twin, reference, 256, 2, 1, 0.5f, false, 0), 0);
+  EXPECT_EQ(source->ReflectionCount(), Mixer::kMaxReflectionImages);
+  int sample = 0;
+  for (int step = 0; step < 2; ++step) {
+    for (int frame = 0; frame < 8; ++frame, sample += 256) {
+      for (int i = 0; i < 256; ++i) {
+        source->GetFrameBuffer()[i] = twin->GetFrameBuffer()[i] = std::sin(0.01f * (sample + i));
+      }
+      mixer_->Mix();
+      reference->Mix();
+    }
+    const float* output = mixer_->GetOutputBuffer();
+    const float* expected = reference->GetOutputBuffer();
+    for (int i = 0; i < 9 * 256; ++i) ASSERT_EQ(output[i], expected[i]) << step << " " << i;
+    ASSERT_EQ(source->SetPosition(-1, 2, -0.5f), 0);
+    ASSERT_EQ(twin->SetPosition(-1, 2, -0.5f), 0);
+  }
+  Mixer::Destroy(reference);
 }
 
 TEST_F(Reflections, DelayLinesHoldEveryImageOfALargeRoom) {
