@@ -2,7 +2,8 @@
  *
  * The handles are the renderer's objects: MOX_Mixer (one listener's renderer), MOX_Source (one
  * input of a mixer), MOX_Equalizer, MOX_Hrtf (a loaded HRTF set) and the room record
- * _MOX_CustomReverb, which this interface allocates and fills and the mixer only borrows.
+ * _MOX_CustomReverb (tessaro_mox_types.h), which this interface allocates and fills and the mixer
+ * only borrows.
  *
  * Renderer frame: metres, x ahead, y to the left, z up, origin at the room's centre. Angles are
  * radians. Gains are linear, valid from 0 to 10 inclusive. Sample rates are Hz, valid from 22050
@@ -30,6 +31,7 @@
 #include <stdint.h>
 
 #include "tessaro_export.h"
+#include "tessaro_mox_types.h"
 
 #ifdef __cplusplus
 class Mixer;
@@ -69,53 +71,6 @@ typedef int32_t _MOX_Result;
 #define MOX_ERROR_REVERB (-14)
 #define MOX_ERROR_EQUALIZER (-15)
 #define MOX_ERROR_HRTF (-16)
-
-/* The renderer shares these three definitions (same guards, same layout), so either header may
- * come first. */
-#ifndef TESSARO_MOX_TYPES_DEFINED
-#define TESSARO_MOX_TYPES_DEFINED
-
-/* What a mixer writes into its output frame. */
-typedef enum _MOX_Output {
-  MOX_OUTPUT_BINAURAL = 0, /* two ear signals, interleaved left, right */
-  MOX_OUTPUT_AMBISONIC = 1 /* the rotated internal stream in one of the conventions below */
-} _MOX_Output;
-
-/* Channel order and normalisation of an ambisonic stream, chosen together. */
-typedef enum _MOX_Ambisonic_Format {
-  MOX_AMBISONIC_FORMAT_NONE = -1, /* binaural mixer, point source */
-  MOX_AMBISONIC_FORMAT_ACN_N3D = 0,
-  MOX_AMBISONIC_FORMAT_ACN_SN3D = 1,
-  MOX_AMBISONIC_FORMAT_SID_N3D = 2,
-  MOX_AMBISONIC_FORMAT_SID_SN3D = 3,
-  MOX_AMBISONIC_FORMAT_FUMA = 4 /* orders 0 to 3 only */
-} _MOX_Ambisonic_Format;
-
-#endif /* TESSARO_MOX_TYPES_DEFINED */
-
-/* Room record read by the mixer: a box centred on the renderer's origin. The four change flags
- * are set by the setters below and read and cleared by the mixer in MOX_mixerSetReverb, which is
- * how a change of an installed record takes effect. */
-#ifndef TESSARO_MOX_CUSTOM_REVERB_DEFINED
-#define TESSARO_MOX_CUSTOM_REVERB_DEFINED
-
-typedef struct _MOX_CustomReverb {
-  uint32_t roomType; /* preset the record was made from (0, 1 or 2); not read by the mixer */
-  bool dimensionsChanged;
-  float width;  /* metres along x */
-  float length; /* metres along y */
-  float height; /* metres along z */
-  bool coefficientChanged;
-  float reflectionCoefficient; /* 0 to 1, per wall bounce */
-  bool intensityChanged;
-  float intensity;         /* 0 to 1, gain of the reverberation tail */
-  uint32_t reflectionType; /* 0 no early reflections, 1 image sources */
-  bool reflectionSettingsChanged;
-  int reflectionCount;    /* image sources per point source, at least 1 */
-  int reflectionHoaOrder; /* ambisonic order the reflections are encoded at; 0 = W only */
-} _MOX_CustomReverb;
-
-#endif /* TESSARO_MOX_CUSTOM_REVERB_DEFINED */
 
 /* HRTF set. data must outlive the set (it is read in place). data null -8; creation -1; bytes
  * that are not a valid set -5. */

@@ -28,9 +28,8 @@
 #include "ambisonics/ambisonic_format.h"
 #include "ambisonics/rotation_matrix.h"
 #include "hrtf/hrtf_descriptor.h"
-#include "mixer/custom_reverb.h"
 #include "mixer/early_reflection.h"
-#include "mixer/mox_types.h"
+#include "tessaro_mox_types.h"
 
 class AmbisonicBinauralDecoder;
 class AmbisonicEncoder;

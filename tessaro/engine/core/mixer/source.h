@@ -18,7 +18,7 @@
 
 #include "dsp/attenuation.h"
 #include "mixer/early_reflection.h"
-#include "mixer/mox_types.h"
+#include "tessaro_mox_types.h"
 
 class ElementarySourceDescription;
 class Mixer;

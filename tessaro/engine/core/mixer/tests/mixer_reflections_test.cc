@@ -8,6 +8,7 @@
 
 #include "mixer_test_support.h"
 #include "reverb/reverberation.h"
+#include "tessaro_mox_types.h"
 
 namespace {
 
