@@ -10,8 +10,8 @@
  * source keeps its write position, so its caller resets it.
  *
  * Values the renderer refuses are stored but not applied and not reported: a gain outside
- * 0..10, a negative or NaN distance, a position at the room's centre (the renderer keeps the
- * source where it was, 1 m ahead at binding).
+ * 0..10, a negative or NaN distance, a NaN or infinite position, a position at the room's centre
+ * (the renderer keeps the source where it was, 1 m ahead at binding).
  *
  * Threads: no locks; see tessaro_context.h. The block cycle allocates nothing. */
 #ifndef TESSARO_SOURCE_H
