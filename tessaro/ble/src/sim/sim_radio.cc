@@ -44,6 +44,12 @@ bool Matches(const std::vector<Uuid>* filter, const Uuid& uuid) {
   return filter == nullptr || std::find(filter->begin(), filter->end(), uuid) != filter->end();
 }
 
+// The simulated record an attribute was made from.
+template <class Record>
+std::shared_ptr<Record> NodeOf(const Attribute& attribute) {
+  return std::static_pointer_cast<Record>(attribute.node());
+}
+
 }  // namespace
 
 SimRadio& SimRadio::Instance() {
@@ -116,6 +122,27 @@ std::optional<Error> SimRadio::Check(Peripheral* peripheral, const Attribute* at
   }
   if (TakeFailure(*owner, operation)) return MakeError(central::kErrorRefused);
   return std::nullopt;
+}
+
+template <class Target>
+void SimRadio::Request<Target>::Permit(bool permitted) {
+  if (!error && !permitted) error = MakeError(central::kErrorNotPermitted);
+}
+
+template <class Target, class Respond>
+void SimRadio::Serve(Peripheral* peripheral, Target* target, Operation operation, Respond respond) {
+  Outbox outbox;
+  {
+    Guard lock(mutex_);
+    Request<Target> request(peripheral, target);
+    outbox.keep.push_back(request.peripheral);
+    if (request.target) outbox.keep.push_back(request.target);
+    request.error = Check(peripheral, target, operation, &request.owner, &request.link);
+    Response response = respond(request);
+    if (response) outbox.Answer(std::move(response));
+    Answered(request.owner, outbox);
+  }
+  Dispatch(outbox);
 }
 
 void SimRadio::Answered(SimPeripheral* peripheral, Outbox& outbox) {
@@ -282,202 +309,117 @@ void SimRadio::Cancel(CentralManager* manager, Peripheral* peripheral) {
 }
 
 void SimRadio::DiscoverServices(Peripheral* peripheral, const std::vector<Uuid>* filter) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    outbox.keep.push_back(strong);
-    std::optional<Error> error = Check(peripheral, nullptr, kOpDiscoverServices, &owner, &link);
+  Serve<Service>(peripheral, nullptr, kOpDiscoverServices, [&](Request<Service>& request) {
     std::vector<Ref<Service>> found;
-    if (!error) {
-      for (const auto& service : owner->services) {
+    if (!request.error) {
+      for (const auto& service : request.owner->services) {
         if (Matches(filter, service->uuid)) {
-          found.push_back(MakeRef<Service>(service->uuid, peripheral, link->connection, service));
+          found.push_back(
+              MakeRef<Service>(service->uuid, peripheral, request.link->connection, service));
         }
       }
     }
-    outbox.Answer([strong, found, error] { strong->ReportServices(found, error); });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    return [strong = request.peripheral, found, error = request.error] {
+      strong->ReportServices(found, error);
+    };
+  });
 }
 
 void SimRadio::DiscoverCharacteristics(Peripheral* peripheral, Service* service,
                                        const std::vector<Uuid>* filter) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Service> target(service);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error =
-        Check(peripheral, service, kOpDiscoverCharacteristics, &owner, &link);
+  Serve(peripheral, service, kOpDiscoverCharacteristics, [&](Request<Service>& request) {
     std::vector<Ref<Characteristic>> found;
-    if (!error) {
-      const auto node = std::static_pointer_cast<SimService>(service->node());
+    if (!request.error) {
+      const auto node = NodeOf<SimService>(*service);
       for (const auto& characteristic : node->characteristics) {
         if (Matches(filter, characteristic->uuid)) {
           found.push_back(MakeRef<Characteristic>(characteristic->uuid, characteristic->properties,
-                                                  service, link->connection, characteristic));
+                                                  service, request.link->connection,
+                                                  characteristic));
         }
       }
     }
-    outbox.Answer(
-        [strong, target, found, error] { strong->ReportCharacteristics(target, found, error); });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    return [strong = request.peripheral, target = request.target, found, error = request.error] {
+      strong->ReportCharacteristics(target, found, error);
+    };
+  });
 }
 
 void SimRadio::DiscoverDescriptors(Peripheral* peripheral, Characteristic* characteristic) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Characteristic> target(characteristic);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error =
-        Check(peripheral, characteristic, kOpDiscoverDescriptors, &owner, &link);
+  Serve(peripheral, characteristic, kOpDiscoverDescriptors, [&](Request<Characteristic>& request) {
     std::vector<Ref<Descriptor>> found;
-    if (!error) {
-      const auto node = std::static_pointer_cast<SimCharacteristic>(characteristic->node());
+    if (!request.error) {
+      const auto node = NodeOf<SimCharacteristic>(*characteristic);
       for (const auto& descriptor : node->descriptors) {
-        found.push_back(
-            MakeRef<Descriptor>(descriptor->uuid, characteristic, link->connection, descriptor));
+        found.push_back(MakeRef<Descriptor>(descriptor->uuid, characteristic,
+                                            request.link->connection, descriptor));
       }
     }
-    outbox.Answer(
-        [strong, target, found, error] { strong->ReportDescriptors(target, found, error); });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    return [strong = request.peripheral, target = request.target, found, error = request.error] {
+      strong->ReportDescriptors(target, found, error);
+    };
+  });
 }
 
 void SimRadio::Read(Peripheral* peripheral, Characteristic* characteristic) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Characteristic> target(characteristic);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error = Check(peripheral, characteristic, kOpRead, &owner, &link);
-    if (!error && (characteristic->properties() & kPropertyRead) == 0) {
-      error = MakeError(central::kErrorNotPermitted);
-    }
+  Serve(peripheral, characteristic, kOpRead, [&](Request<Characteristic>& request) {
+    request.Permit((characteristic->properties() & kPropertyRead) != 0);
     std::optional<Data> value;
-    if (!error) value = std::static_pointer_cast<SimCharacteristic>(characteristic->node())->value;
-    outbox.Answer([strong, target, value, error] {
+    if (!request.error) value = NodeOf<SimCharacteristic>(*characteristic)->value;
+    return [strong = request.peripheral, target = request.target, value, error = request.error] {
       strong->ReportCharacteristicValue(target, value, error);
-    });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    };
+  });
 }
 
 void SimRadio::Read(Peripheral* peripheral, Descriptor* descriptor) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Descriptor> target(descriptor);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error = Check(peripheral, descriptor, kOpRead, &owner, &link);
+  Serve(peripheral, descriptor, kOpRead, [&](Request<Descriptor>& request) {
     std::optional<Data> value;
-    if (!error) value = std::static_pointer_cast<SimDescriptor>(descriptor->node())->value;
-    outbox.Answer(
-        [strong, target, value, error] { strong->ReportDescriptorValue(target, value, error); });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    if (!request.error) value = NodeOf<SimDescriptor>(*descriptor)->value;
+    return [strong = request.peripheral, target = request.target, value, error = request.error] {
+      strong->ReportDescriptorValue(target, value, error);
+    };
+  });
 }
 
 void SimRadio::Write(Peripheral* peripheral, Characteristic* characteristic, const Data& data,
                      central::WriteType type) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Characteristic> target(characteristic);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error = Check(peripheral, characteristic, kOpWrite, &owner, &link);
-    const int needed =
-        type == central::WriteType::kWithResponse ? kPropertyWrite : kPropertyWriteWithoutResponse;
-    if (!error && (characteristic->properties() & needed) == 0) {
-      error = MakeError(central::kErrorNotPermitted);
-    }
-    if (!error) {
-      const auto node = std::static_pointer_cast<SimCharacteristic>(characteristic->node());
+  const bool with_response = type == central::WriteType::kWithResponse;
+  Serve(peripheral, characteristic, kOpWrite, [&](Request<Characteristic>& request) -> Response {
+    const int needed = with_response ? kPropertyWrite : kPropertyWriteWithoutResponse;
+    request.Permit((characteristic->properties() & needed) != 0);
+    if (!request.error) {
+      const auto node = NodeOf<SimCharacteristic>(*characteristic);
       node->value = data;
       ++node->write_count;
     }
-    if (type == central::WriteType::kWithResponse) {
-      outbox.Answer(
-          [strong, target, error] { strong->ReportCharacteristicWritten(target, error); });
-    }
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    if (!with_response) return nullptr;
+    return [strong = request.peripheral, target = request.target, error = request.error] {
+      strong->ReportCharacteristicWritten(target, error);
+    };
+  });
 }
 
 void SimRadio::Write(Peripheral* peripheral, Descriptor* descriptor, const Data& data) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Descriptor> target(descriptor);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error = Check(peripheral, descriptor, kOpWrite, &owner, &link);
+  Serve(peripheral, descriptor, kOpWrite, [&](Request<Descriptor>& request) {
     // As on the platform, notifications are switched through SetNotify only.
-    if (!error && descriptor->uuid() == kConfigurationDescriptor) {
-      error = MakeError(central::kErrorNotPermitted);
-    }
-    if (!error) std::static_pointer_cast<SimDescriptor>(descriptor->node())->value = data;
-    outbox.Answer([strong, target, error] { strong->ReportDescriptorWritten(target, error); });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    request.Permit(descriptor->uuid() != kConfigurationDescriptor);
+    if (!request.error) NodeOf<SimDescriptor>(*descriptor)->value = data;
+    return [strong = request.peripheral, target = request.target, error = request.error] {
+      strong->ReportDescriptorWritten(target, error);
+    };
+  });
 }
 
 void SimRadio::SetNotify(Peripheral* peripheral, Characteristic* characteristic, bool enabled) {
-  Outbox outbox;
-  {
-    Guard lock(mutex_);
-    SimPeripheral* owner = nullptr;
-    SimPeripheral::Link* link = nullptr;
-    Ref<Peripheral> strong(peripheral);
-    Ref<Characteristic> target(characteristic);
-    outbox.keep.push_back(strong);
-    outbox.keep.push_back(target);
-    std::optional<Error> error = Check(peripheral, characteristic, kOpNotifyState, &owner, &link);
-    if (!error && (characteristic->properties() & (kPropertyNotify | kPropertyIndicate)) == 0) {
-      error = MakeError(central::kErrorNotPermitted);
-    }
-    if (!error) {
-      const auto node = std::static_pointer_cast<SimCharacteristic>(characteristic->node());
+  Serve(peripheral, characteristic, kOpNotifyState, [&](Request<Characteristic>& request) {
+    request.Permit((characteristic->properties() & (kPropertyNotify | kPropertyIndicate)) != 0);
+    if (!request.error) {
+      const auto node = NodeOf<SimCharacteristic>(*characteristic);
       if (enabled) {
-        link->notifying.insert(node.get());
+        request.link->notifying.insert(node.get());
       } else {
-        link->notifying.erase(node.get());
+        request.link->notifying.erase(node.get());
       }
       for (const auto& descriptor : node->descriptors) {
         if (descriptor->uuid == kConfigurationDescriptor) {
@@ -485,12 +427,10 @@ void SimRadio::SetNotify(Peripheral* peripheral, Characteristic* characteristic,
         }
       }
     }
-    outbox.Answer([strong, target, enabled, error] {
+    return [strong = request.peripheral, target = request.target, enabled, error = request.error] {
       strong->ReportNotificationState(target, enabled, error);
-    });
-    Answered(owner, outbox);
-  }
-  Dispatch(outbox);
+    };
+  });
 }
 
 void SimRadio::SetAdapterStateLocked(ManagerState state, Outbox& outbox) {

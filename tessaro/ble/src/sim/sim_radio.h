@@ -161,8 +161,29 @@ class SimRadio : public central::Radio {
     void Event(Response response) { responses.emplace_back(false, std::move(response)); }
   };
 
+  // What a request to the GATT database has found under the lock. The operation refines error
+  // and builds its answer from it.
+  template <class Target>
+  struct Request {
+    Request(Peripheral* peripheral, Target* target) : peripheral(peripheral), target(target) {}
+
+    central::Ref<Peripheral> peripheral;
+    central::Ref<Target> target;  // null for requests on the peripheral itself
+    SimPeripheral* owner = nullptr;
+    SimPeripheral::Link* link = nullptr;
+    std::optional<Error> error;
+
+    // An attribute that lacks the property for the operation refuses it.
+    void Permit(bool permitted);
+  };
+
   SimRadio() = default;
   void Dispatch(Outbox& outbox);
+  // The shape every GATT request shares: under the lock, keep the peripheral and the target
+  // alive, check the link, let respond build the answer (none if it returns an empty one),
+  // count the answer toward a scripted drop; then run the answers after the lock.
+  template <class Target, class Respond>
+  void Serve(Peripheral* peripheral, Target* target, Operation operation, Respond respond);
 
   SimPeripheral* Find(const Uuid& identifier);
   bool Knows(SimPeripheral* peripheral) const;
