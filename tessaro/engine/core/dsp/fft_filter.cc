@@ -172,10 +172,7 @@ void FftFilter::ProcessOla_I_delayReduce(float** channels, int frames) {
   for (int offset = 0; offset < frames; offset += hop) {
     const int length = frames - offset < hop ? frames - offset : hop;
     for (int j = 0; j < filter_count_; ++j) {
-      const float* input = channels[j] + offset;
-      for (int i = 0; i < length; ++i) block_[i] = input[i];
-      for (int i = length; i < n; ++i) block_[i] = 0.0f;
-      fft_->Forward_I(block_);
+      fft_->ForwardPadded(channels[j] + offset, length, block_);
       fft_->ConvolvePerm(j == 0, Spectrum(j, equalized), block_, accumulator_, pairs);
     }
     fft_->Inverse_I(accumulator_);

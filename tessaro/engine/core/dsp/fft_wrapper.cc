@@ -4,6 +4,50 @@
 #include "dsp/spp.h"
 #include "hx_memory.h"
 
+namespace {
+
+// The spectrum product is the inner loop of every FFT convolver, so it gets a copy for AVX2 with
+// FMA beside the baseline one (the loader picks the one the CPU runs); the fused copy rounds each
+// bin's product once less than spp's.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#define FFT_WRAPPER_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define FFT_WRAPPER_CLONES
+#endif
+
+// out (=|+=) a * b over packed spectra of `pairs` pairs; out may be a or b itself, since every
+// bin is read before it is written and no bin reads another.
+template <bool accumulate>
+inline __attribute__((always_inline)) void SpectrumProduct(const float* a, const float* b,
+                                                           float* out, int pairs) {
+  const float dc = a[0] * b[0];
+  const float nyquist = a[1] * b[1];
+  out[0] = accumulate ? out[0] + dc : dc;
+  out[1] = accumulate ? out[1] + nyquist : nyquist;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
+  for (int k = 1; k < pairs; ++k) {
+    const float ar = a[2 * k], ai = a[2 * k + 1];
+    const float br = b[2 * k], bi = b[2 * k + 1];
+    const float re = ar * br - ai * bi;
+    const float im = ai * br + ar * bi;
+    out[2 * k] = accumulate ? out[2 * k] + re : re;
+    out[2 * k + 1] = accumulate ? out[2 * k + 1] + im : im;
+  }
+}
+
+FFT_WRAPPER_CLONES void MultiplySpectra(const float* a, const float* b, float* out, int pairs) {
+  SpectrumProduct<false>(a, b, out, pairs);
+}
+
+FFT_WRAPPER_CLONES void MultiplyAndAddSpectra(const float* a, const float* b, float* out,
+                                              int pairs) {
+  SpectrumProduct<true>(a, b, out, pairs);
+}
+
+}  // namespace
+
 void* FftWrapper::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return hx_malloc(size);
 }
@@ -62,6 +106,11 @@ void FftWrapper::Forward_I(float* a) {
   RDFT::rdft(size_, 1, a, work_, table_);
 }
 
+void FftWrapper::ForwardPadded(const float* samples, int count, float* spectrum) {
+  if (!IsInitialized()) return;
+  RDFT::rdftPadded(size_, samples, count, spectrum, work_, table_);
+}
+
 void FftWrapper::Inverse_I(float* a) {
   if (!IsInitialized()) return;
   RDFT::rdft(size_, -1, a, work_, table_);
@@ -71,8 +120,8 @@ void FftWrapper::Inverse_I(float* a) {
 void FftWrapper::ConvolvePerm(bool first, const float* a, const float* b, float* out,
                               int pairs) const {
   if (first) {
-    spp::MultiplyPerm(a, b, out, pairs);
+    MultiplySpectra(a, b, out, pairs);
   } else {
-    spp::MultiplyAndAddPerm(a, b, out, pairs);
+    MultiplyAndAddSpectra(a, b, out, pairs);
   }
 }

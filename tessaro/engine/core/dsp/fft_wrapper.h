@@ -38,6 +38,10 @@ class FftWrapper {
 
   // In place, N time samples to the packed spectrum (unscaled). Nothing without tables.
   void Forward_I(float* a);
+  // The packed spectrum of `count` samples (clamped to 0 .. N) followed by zeros up to N, into
+  // `spectrum` (N floats, not overlapping the samples): Forward_I of the zero-padded block, with
+  // less work when count <= N / 4. Nothing without tables.
+  void ForwardPadded(const float* samples, int count, float* spectrum);
   // In place, packed spectrum to N time samples, scaled by 2/N. Nothing without tables.
   void Inverse_I(float* a);
   // Packed spectrum product over element 0 (DC), element 1 (Nyquist) and the pairs 1 .. pairs-1:

@@ -177,14 +177,16 @@ RDFT_INLINE void Radix2LastStage(int stride, const float* xr, const float* xi, f
   }
 }
 
-// Runs every complex stage of the unscaled DFT sum_m z[m] exp(sign 2 pi i m k / nc), ping-ponging
-// between the two split buffers; returns the buffer that holds the result.
+// Runs the complex stages of the unscaled DFT sum_m z[m] exp(sign 2 pi i m k / nc) from the
+// radix-4 stage over sub-transforms of `length` points spaced `stride` apart (tw: that stage's
+// twiddles) to the end, ping-ponging between the two split buffers; returns the buffer that holds
+// the result.
 template <int sign>
-RDFT_INLINE float* ComplexStages(int nc, const float* tw, float* first, float* second) {
+RDFT_INLINE float* ComplexStagesFrom(int nc, int length, int stride, const float* tw, float* first,
+                                     float* second) {
   float* x = first;
   float* y = second;
-  int stride = 1;
-  for (int length = nc; length >= 4; length /= 4) {
+  for (; length >= 4; length /= 4) {
     Radix4Stage<sign>(length, stride, tw, x, x + ImagOffset(nc), y, y + ImagOffset(nc));
     tw += 6 * (length / 4);
     stride *= 4;
@@ -197,6 +199,49 @@ RDFT_INLINE float* ComplexStages(int nc, const float* tw, float* first, float* s
     x = y;
   }
   return x;
+}
+
+template <int sign>
+RDFT_INLINE float* ComplexStages(int nc, const float* tw, float* first, float* second) {
+  return ComplexStagesFrom<sign>(nc, nc, 1, tw, first, second);
+}
+
+// Butterfly p of a first forward stage whose inputs b, c and d are zero: the outputs are a times
+// W^0, W^p, W^2p, W^3p (w1 .. w3: the stage's twiddle arrays, real parts then imaginary parts m
+// floats further on).
+RDFT_INLINE void SingleInputButterfly(int p, int m, const float* tw, float ar, float ai,
+                                      float* __restrict yr, float* __restrict yi) {
+  float r1 = ar, i1 = ai, r2 = ar, i2 = ai, r3 = ar, i3 = ai;
+  Twiddle(r1, i1, tw[p], tw[m + p]);
+  Twiddle(r2, i2, tw[2 * m + p], tw[3 * m + p]);
+  Twiddle(r3, i3, tw[4 * m + p], tw[5 * m + p]);
+  yr[4 * p] = ar;
+  yi[4 * p] = ai;
+  yr[4 * p + 1] = r1;
+  yi[4 * p + 1] = i1;
+  yr[4 * p + 2] = r2;
+  yi[4 * p + 2] = i2;
+  yr[4 * p + 3] = r3;
+  yi[4 * p + 3] = i3;
+}
+
+// The first forward stage when only the first quarter of the nc points can be non-zero: z[p] is
+// read straight from the `count` samples (zero beyond them), and the result is the one the full
+// stage gives for the zero-padded points.
+RDFT_INLINE void FirstForwardStageOfPadded(int nc, const float* tw, const float* samples, int count,
+                                           float* __restrict yr, float* __restrict yi) {
+  const int m = nc / 4;
+  const int full = count / 2;
+  RDFT_INDEPENDENT_LOOP
+  for (int p = 0; p < full; ++p) {
+    SingleInputButterfly(p, m, tw, samples[2 * p], samples[2 * p + 1], yr, yi);
+  }
+  int p = full;
+  if (count % 2 == 1) SingleInputButterfly(p++, m, tw, samples[count - 1], 0.0f, yr, yi);
+  for (int i = 4 * p; i < nc; ++i) {
+    yr[i] = 0.0f;
+    yi[i] = 0.0f;
+  }
 }
 
 RDFT_INLINE void Deinterleave(int nc, const float* __restrict a, float* __restrict re,
@@ -285,6 +330,31 @@ RDFT_CLONES void ForwardTransform(int n, float* a, const float* w, float* scratc
   SplitSpectrum(nc, z, z + ImagOffset(nc), wr, wr + n / 4, a);
 }
 
+// As ForwardTransform of `count` samples followed by zeros up to n, without building the padded
+// block: when the samples fill at most the first quarter of the complex points, the first stage
+// reads them directly and skips the zero inputs of every butterfly.
+RDFT_CLONES void ForwardPaddedTransform(int n, const float* samples, int count, float* a,
+                                        const float* w, float* scratch) {
+  const int nc = n / 2;
+  float* first = scratch;
+  float* second = scratch + SplitFloats(nc);
+  float* z = nullptr;
+  if (nc >= 4 && count <= nc / 2) {
+    FirstForwardStageOfPadded(nc, w, samples, count, first, first + ImagOffset(nc));
+    z = ComplexStagesFrom<1>(nc, nc / 4, 4, w + 6 * (nc / 4), first, second);
+  } else {
+    float* re = first;
+    float* im = first + ImagOffset(nc);
+    for (int m = 0; m < nc; ++m) {
+      re[m] = 2 * m < count ? samples[2 * m] : 0.0f;
+      im[m] = 2 * m + 1 < count ? samples[2 * m + 1] : 0.0f;
+    }
+    z = ComplexStages<1>(nc, w, first, second);
+  }
+  const float* wr = w + StageTwiddleFloats(nc);
+  SplitSpectrum(nc, z, z + ImagOffset(nc), wr, wr + n / 4, a);
+}
+
 RDFT_CLONES void InverseTransform(int n, float* a, const float* w, float* scratch) {
   const int nc = n / 2;
   float* first = scratch;
@@ -315,6 +385,15 @@ void RDFT::MakeTables(int n, int* ip, float* w) {
     BuildRealTwiddles(n, w + StageTwiddleFloats(nc));
     ip[1] = n;
   }
+}
+
+void RDFT::rdftPadded(int n, const float* samples, int count, float* a, int* ip, float* w) {
+  const int nc = n / 2;
+  if (nc < 1) return;
+  MakeTables(n, ip, w);
+  float* scratch = w + StageTwiddleFloats(nc) + RealTwiddleFloats(n);
+  count = count < 0 ? 0 : (count > n ? n : count);
+  ForwardPaddedTransform(n, samples, count, a, w, scratch);
 }
 
 void RDFT::rdft(int n, int isgn, float* a, int* ip, float* w) {

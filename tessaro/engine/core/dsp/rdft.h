@@ -23,6 +23,11 @@ class RDFT {
   // serves one transform at a time; any thread may transform with its own tables.
   static void rdft(int n, int isgn, float* a, int* ip, float* w);
 
+  // The forward transform (isgn >= 0) of `count` samples followed by n - count zeros, written to
+  // the n floats of `a` (which must not overlap `samples`); count is clamped to 0 .. n. Gives the
+  // spectrum rdft gives for the padded block, while doing less work when count <= n / 4.
+  static void rdftPadded(int n, const float* samples, int count, float* a, int* ip, float* w);
+
   // Builds the tables for size n ahead of the first transform, so that no transform pays for it.
   static void MakeTables(int n, int* ip, float* w);
 
