@@ -1,6 +1,8 @@
 // The bridge operations of the plain objects: each queues its work on the library's queue and
 // returns 0. A queued block keeps the delegate, and the handle and bytes it carries, alive
 // until it has run.
+#include <utility>
+
 #include "bridge/bridge_queue.h"
 #include "bridge/device_priv.h"
 #include "bridge/scanner_priv.h"
@@ -24,6 +26,17 @@ HXBleDevicePriv* DevicePriv(HXBleBridgeObject* object) {
   return reinterpret_cast<HXBleDevicePriv*>(object);
 }
 
+// Queues work on the library's queue with a strong reference to the delegate it runs on.
+template <class Priv, class Work>
+int32_t Queue(Priv* priv, Work work) {
+  hx_ble_central_queue()->Async([self = Ref<Priv>(priv), work = std::move(work)] { work(*self); });
+  return HX_BLE_ERROR_NONE;
+}
+
+Ref<Object> EntryRef(HXBlePlatformHandle handle) {
+  return Ref<Object>(static_cast<Object*>(handle));
+}
+
 }  // namespace
 
 HXBleBridgeObject* hx_ble_scanner_priv_create(_HXBleScanner* scanner, void*) {
@@ -36,15 +49,11 @@ void hx_ble_scanner_priv_destroy(HXBleBridgeObject* object) {
 }
 
 int32_t hx_ble_scanner_priv_start(HXBleBridgeObject* object) {
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleScannerPriv>(ScannerPriv(object))] { self->startScan(); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(ScannerPriv(object), [](HXBleScannerPriv& self) { self.startScan(); });
 }
 
 int32_t hx_ble_scanner_priv_stop(HXBleBridgeObject* object) {
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleScannerPriv>(ScannerPriv(object))] { self->stopScan(); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(ScannerPriv(object), [](HXBleScannerPriv& self) { self.stopScan(); });
 }
 
 HXBleBridgeObject* hx_ble_device_priv_create(_HXBleDevice* device, void*) {
@@ -66,37 +75,29 @@ void hx_ble_device_priv_destroy(HXBleBridgeObject* object) {
 }
 
 int32_t hx_ble_device_priv_connect(HXBleBridgeObject* object) {
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleDevicePriv>(DevicePriv(object))] { self->connect(); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object), [](HXBleDevicePriv& self) { self.connect(); });
 }
 
 int32_t hx_ble_device_priv_disconnect(HXBleBridgeObject* object) {
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleDevicePriv>(DevicePriv(object))] { self->disconnect(); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object), [](HXBleDevicePriv& self) { self.disconnect(); });
 }
 
 int32_t hx_ble_device_priv_discover(HXBleBridgeObject* object) {
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleDevicePriv>(DevicePriv(object))] { self->discover(); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object), [](HXBleDevicePriv& self) { self.discover(); });
 }
 
 int32_t hx_ble_device_priv_discover_entry(HXBleBridgeObject* object, int32_t kind,
                                           HXBlePlatformHandle handle) {
-  hx_ble_central_queue()->Async([self = Ref<HXBleDevicePriv>(DevicePriv(object)),
-                                 entry = Ref<Object>(static_cast<Object*>(handle)),
-                                 kind] { self->discoverEntry(entry.get(), kind); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object), [entry = EntryRef(handle), kind](HXBleDevicePriv& self) {
+    self.discoverEntry(entry.get(), kind);
+  });
 }
 
 int32_t hx_ble_device_priv_read_entry(HXBleBridgeObject* object, int32_t kind,
                                       HXBlePlatformHandle handle) {
-  hx_ble_central_queue()->Async([self = Ref<HXBleDevicePriv>(DevicePriv(object)),
-                                 entry = Ref<Object>(static_cast<Object*>(handle)),
-                                 kind] { self->readEntry(entry.get(), kind); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object), [entry = EntryRef(handle), kind](HXBleDevicePriv& self) {
+    self.readEntry(entry.get(), kind);
+  });
 }
 
 int32_t hx_ble_device_priv_write_entry(HXBleBridgeObject* object, int32_t kind,
@@ -104,11 +105,10 @@ int32_t hx_ble_device_priv_write_entry(HXBleBridgeObject* object, int32_t kind,
                                        uint64_t length) {
   HXBleDevicePriv::Data bytes;
   if (data != nullptr) bytes.assign(data, data + length);
-  hx_ble_central_queue()->Async(
-      [self = Ref<HXBleDevicePriv>(DevicePriv(object)),
-       entry = Ref<Object>(static_cast<Object*>(handle)), kind,
-       bytes = std::move(bytes)] { self->writeEntry(entry.get(), kind, bytes); });
-  return HX_BLE_ERROR_NONE;
+  return Queue(DevicePriv(object),
+               [entry = EntryRef(handle), kind, bytes = std::move(bytes)](HXBleDevicePriv& self) {
+                 self.writeEntry(entry.get(), kind, bytes);
+               });
 }
 
 extern "C" {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "bridge/bridge_queue.h"
 #include "bridge/manager_errors.h"
 #include "bridge/platform_constants.h"
 #include "hx_ble_device.h"
@@ -59,16 +58,7 @@ void HXBleDevicePriv::cleanup() {
 
 void HXBleDevicePriv::connect() {
   Monitor monitor(m_monitor);
-  if (!m_pendingConnect) {
-    if (m_central) m_central->SetDelegate(nullptr);
-    m_central = CentralManager::Create(this, hx_ble_central_queue());
-  }
-  m_pendingConnect = false;
-  // A new manager reports its state only later, so a first connect always waits here.
-  if (!isInitialized()) {
-    m_pendingConnect = true;
-    return;
-  }
+  if (!tessaro::ble::bridge::ManagerReady(&m_central, this, &m_pendingConnect)) return;
   if (getError() != HX_BLE_ERROR_NONE) {
     if (m_q_ptr != nullptr) {
       hx_ble_device_connection_updated(m_q_ptr, HX_BLE_STATE_DISCONNECTED, HX_BLE_ERROR_CONNECTION);

@@ -1,5 +1,6 @@
 #include "bridge/manager_errors.h"
 
+#include "bridge/bridge_queue.h"
 #include "hx_ble_types.h"
 
 namespace tessaro::ble::bridge {
@@ -27,6 +28,17 @@ int32_t ErrorOf(const central::CentralManager* manager) {
     default:
       return HX_BLE_ERROR_NOT_READY;
   }
+}
+
+bool ManagerReady(central::Ref<central::CentralManager>* manager,
+                  central::CentralManagerDelegate* delegate, bool* pending) {
+  if (!*pending) {
+    if (*manager) (*manager)->SetDelegate(nullptr);
+    *manager = central::CentralManager::Create(delegate, hx_ble_central_queue());
+  }
+  // A new manager reports its state only later, so a first request always waits here.
+  *pending = !IsInitialized(manager->get());
+  return !*pending;
 }
 
 }  // namespace tessaro::ble::bridge

@@ -1,6 +1,5 @@
 #include "bridge/scanner_priv.h"
 
-#include "bridge/bridge_queue.h"
 #include "bridge/manager_errors.h"
 #include "bridge/platform_constants.h"
 #include "hx_ble_scanner.h"
@@ -32,16 +31,7 @@ void HXBleScannerPriv::cleanup() {
 
 void HXBleScannerPriv::startScan() {
   Monitor monitor(m_monitor);
-  if (!m_pendingScan) {
-    if (m_central) m_central->SetDelegate(nullptr);
-    m_central = CentralManager::Create(this, hx_ble_central_queue());
-  }
-  m_pendingScan = false;
-  // A new manager reports its state only later, so a first scan always waits here.
-  if (!isInitialized()) {
-    m_pendingScan = true;
-    return;
-  }
+  if (!tessaro::ble::bridge::ManagerReady(&m_central, this, &m_pendingScan)) return;
   if (const int32_t error = getError()) {
     if (m_q_ptr != nullptr) hx_ble_scanner_scan_failed(m_q_ptr, error);
     return;
