@@ -44,6 +44,17 @@ _HXBleEntry* FindEntry(_HXBleDevice* device, HXBlePlatformHandle handle) {
   return static_cast<_HXBleEntry*>(hx_hashmap_find(device->entries, handle));
 }
 
+// A finished read or write of a live entry: the value is kept only when it succeeded.
+void FinishValueOperation(_HXBleDevice* device, HXBlePlatformHandle handle, const uint8_t* data,
+                          uint64_t length, int32_t error, int32_t event) {
+  ObjectLock lock(&device->mutex);
+  _HXBleEntry* entry = FindEntry(device, handle);
+  if (entry == nullptr || entry->state == HX_BLE_STATE_INVALID) return;
+  if (error == HX_BLE_ERROR_NONE) StoreValue(entry, data, length);
+  entry->error = error;
+  RaiseValue(entry, event, error);
+}
+
 _HXBleEntry* CreateEntry(int32_t kind, _HXBleDevice* device, _HXHashMap* parent_map,
                          _HXBleUUID uuid, HXBleEntryCallback callback, void* user) {
   _HXBleEntry* entry = static_cast<_HXBleEntry*>(hx_malloc(sizeof(_HXBleEntry)));
@@ -196,22 +207,12 @@ void hx_ble_entry_discovery_finished(_HXBleDevice* device, HXBlePlatformHandle h
 
 void hx_ble_entry_value_read(_HXBleDevice* device, HXBlePlatformHandle handle, const uint8_t* data,
                              uint64_t length, int32_t error) {
-  ObjectLock lock(&device->mutex);
-  _HXBleEntry* entry = FindEntry(device, handle);
-  if (entry == nullptr || entry->state == HX_BLE_STATE_INVALID) return;
-  if (error == HX_BLE_ERROR_NONE) StoreValue(entry, data, length);
-  entry->error = error;
-  RaiseValue(entry, HX_BLE_EVENT_VALUE_READ, error);
+  FinishValueOperation(device, handle, data, length, error, HX_BLE_EVENT_VALUE_READ);
 }
 
 void hx_ble_entry_value_written(_HXBleDevice* device, HXBlePlatformHandle handle,
                                 const uint8_t* data, uint64_t length, int32_t error) {
-  ObjectLock lock(&device->mutex);
-  _HXBleEntry* entry = FindEntry(device, handle);
-  if (entry == nullptr || entry->state == HX_BLE_STATE_INVALID) return;
-  if (error == HX_BLE_ERROR_NONE) StoreValue(entry, data, length);
-  entry->error = error;
-  RaiseValue(entry, HX_BLE_EVENT_VALUE_WRITTEN, error);
+  FinishValueOperation(device, handle, data, length, error, HX_BLE_EVENT_VALUE_WRITTEN);
 }
 
 void hx_ble_entry_value_changed(_HXBleDevice* device, HXBlePlatformHandle handle,
