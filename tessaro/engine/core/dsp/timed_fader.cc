@@ -34,11 +34,23 @@ void ApplyGain(const float* in, float g, float* out, int n, bool add) {
   }
 }
 
-void ApplyRamp(const float* in, const float* ramp, float* out, int n, bool add) {
+// One copy for AVX2 machines and one for the x86-64 baseline, picked by an ifunc resolver when
+// the library loads. ThreadSanitizer instruments that resolver, which then runs before its
+// runtime is up, so thread-sanitized builds keep the baseline copy only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#define TIMED_FADER_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define TIMED_FADER_CLONES
+#endif
+
+// out (=|+=) in * (rise * target + fall * start), the gains of a ramp made on the fly from the
+// shared weights instead of a per-channel table.
+TIMED_FADER_CLONES void ApplyRamp(const float* in, const float* rise, const float* fall,
+                                  float start, float target, float* out, int n, bool add) {
   if (add) {
-    spp::MultiplyAndAdd(in, ramp, out, n);
+    for (int i = 0; i < n; ++i) out[i] += in[i] * (rise[i] * target + fall[i] * start);
   } else {
-    spp::Multiply(in, ramp, out, n);
+    for (int i = 0; i < n; ++i) out[i] = in[i] * (rise[i] * target + fall[i] * start);
   }
 }
 
@@ -70,24 +82,26 @@ int MultiChannelTimedFader::Init(int channels, int rampLength) {
   if (rampLength < 0) rampLength = 0;
   Channel* records = static_cast<Channel*>(hx_malloc(sizeof(Channel) * std::max(channels, 1)));
   if (records == nullptr) return 1;
-  float* ramps = nullptr;
-  const size_t rampFloats = static_cast<size_t>(channels) * rampLength;
-  if (rampFloats > 0) {
-    ramps = static_cast<float*>(hx_malloc(sizeof(float) * rampFloats));
-    if (ramps == nullptr) {
+  float* weights = nullptr;
+  if (rampLength > 0) {
+    weights = static_cast<float*>(hx_malloc(sizeof(float) * 2 * rampLength));
+    if (weights == nullptr) {
       hx_free(records);
       return 1;
     }
-    Fill(ramps, 1.0f, static_cast<int>(rampFloats));
+    for (int k = 0; k < rampLength; ++k) {
+      weights[k] = static_cast<float>(k + 1) / rampLength;
+      weights[rampLength + k] = static_cast<float>(rampLength - 1 - k) / rampLength;
+    }
   }
   for (int c = 0; c < channels; ++c) {
     records[c].current = 1.0f;
     records[c].target = 1.0f;
     records[c].ramping = false;
-    records[c].ramp = ramps != nullptr ? ramps + static_cast<size_t>(c) * rampLength : nullptr;
   }
   channels_ = records;
-  rampStorage_ = ramps;
+  rise_ = weights;
+  fall_ = weights != nullptr ? weights + rampLength : nullptr;
   channelCount_ = channels;
   rampLength_ = rampLength;
   pending_ = false;
@@ -97,13 +111,14 @@ int MultiChannelTimedFader::Init(int channels, int rampLength) {
 
 void MultiChannelTimedFader::Cleanup() {
   hx_free(channels_);
-  hx_free(rampStorage_);
+  hx_free(rise_);
   StartUnitialized();
 }
 
 void MultiChannelTimedFader::StartUnitialized() {
   channels_ = nullptr;
-  rampStorage_ = nullptr;
+  rise_ = nullptr;
+  fall_ = nullptr;
   channelCount_ = 0;
   pending_ = false;
   rampPosition_ = 0;
@@ -126,18 +141,15 @@ void MultiChannelTimedFader::SetGains(const float* gains, float factor, bool fad
     }
     // A change that interrupts a ramp starts from the gain last applied, not from the gain held
     // before that ramp, so the signal never jumps back.
-    if (resumed && channel.ramping) channel.current = channel.ramp[rampPosition_ - 1];
-    const float g = channel.current;
+    if (resumed && channel.ramping) channel.current = RampGain(channel, rampPosition_ - 1);
     channel.target = t;
-    channel.ramping = (g != t);
-    if (!channel.ramping) continue;
-    const int length = rampLength_;
-    for (int k = 0; k < length - 1; ++k) {
-      channel.ramp[k] = ((k + 1) * t + (length - 1 - k) * g) / length;
-    }
-    channel.ramp[length - 1] = t;
+    channel.ramping = (channel.current != t);
   }
   rampPosition_ = 0;
+}
+
+float MultiChannelTimedFader::RampGain(const Channel& channel, int k) const {
+  return rise_[k] * channel.target + fall_[k] * channel.current;
 }
 
 int MultiChannelTimedFader::RampSegment(int frames) const {
@@ -199,7 +211,8 @@ void MultiChannelTimedFader::Spread(const float* input, float* const* outputs, i
     for (int c = 0; c < count; ++c) {
       const Channel& channel = channels_[c];
       if (channel.ramping) {
-        ApplyRamp(input + offset, channel.ramp + rampPosition_, outputs[c] + offset, segment, add);
+        ApplyRamp(input + offset, rise_ + rampPosition_, fall_ + rampPosition_, channel.current,
+                  channel.target, outputs[c] + offset, segment, add);
       } else {
         ApplyGain(input + offset, channel.current, outputs[c] + offset, segment, add);
       }
@@ -223,8 +236,8 @@ void MultiChannelTimedFader::Sum(const float* const* inputs, float* output, int 
       // The overwriting form writes the first contribution and adds the others.
       const bool addThis = add || c > 0;
       if (channel.ramping) {
-        ApplyRamp(inputs[c] + offset, channel.ramp + rampPosition_, output + offset, segment,
-                  addThis);
+        ApplyRamp(inputs[c] + offset, rise_ + rampPosition_, fall_ + rampPosition_, channel.current,
+                  channel.target, output + offset, segment, addThis);
       } else {
         ApplyGain(inputs[c] + offset, channel.current, output + offset, segment, addThis);
       }

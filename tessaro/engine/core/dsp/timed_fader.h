@@ -61,13 +61,16 @@ class MultiChannelTimedFader {
   void MulAdd(const float* const* inputs, float* output, int count, int offset, int frames);
 
  private:
+  // During a ramp, `current` is the gain the ramp starts from; sample k of the ramp has gain
+  // rise_[k] * target + fall_[k] * current.
   struct Channel {
     float current;
     float target;
     bool ramping;
-    float* ramp;
   };
 
+  // Gain of ramp sample k (0 .. rampLength - 1) of a ramping channel.
+  float RampGain(const Channel& channel, int k) const;
   // Samples of the pending ramp that the next call of `frames` samples covers (0 if none).
   int RampSegment(int frames) const;
   // Bodies of the one-to-many and many-to-one operations; count is already clamped.
@@ -82,7 +85,11 @@ class MultiChannelTimedFader {
   int channelCount_ = 0;
   int rampLength_ = 0;
   Channel* channels_ = nullptr;
-  float* rampStorage_ = nullptr;
+  // Weights of the target and of the start gain along the ramp, (k + 1) / rampLength and
+  // (rampLength - 1 - k) / rampLength, shared by every channel and made once at Init so that a
+  // change of gains costs nothing per sample.
+  float* rise_ = nullptr;
+  float* fall_ = nullptr;
   bool pending_ = false;
   // Samples of the pending ramp already applied.
   int rampPosition_ = 0;

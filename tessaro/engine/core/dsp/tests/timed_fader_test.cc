@@ -197,6 +197,44 @@ TEST(MultiChannelTimedFader, ManyToOneSumsRampedAndConstantGainsAgainstADirectSu
   }
 }
 
+// The renderer's shape (49 channels, a 256-sample ramp) with a second change cutting into the
+// first ramp, against the linear ramp written out in double precision: gain g + (t - g) (k + 1) / L
+// at ramp sample k, where an interrupted ramp restarts from the last gain applied.
+TEST(MultiChannelTimedFader, InterruptedRampsMatchTheLinearRampInDoublePrecision) {
+  const int channels = 49, ramp = 256, cut = 100, frames = 400;
+  FaderFixture f(channels, ramp);
+  std::vector<float> start(channels), first(channels), second(channels);
+  for (int c = 0; c < channels; ++c) {
+    start[c] = std::cos(0.37f * c);
+    first[c] = (c % 5 == 0) ? start[c] : std::sin(1.3f * c + 0.2f);
+    second[c] = 0.8f * std::cos(2.1f * c + 1.0f);
+  }
+  f.fader->SetGains(start.data(), 1.0f, false);
+  f.fader->SetGains(first.data(), 1.0f, true);
+  std::vector<float> input(cut + frames);
+  for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(0.05f * i) + 0.3f;
+  std::vector<std::vector<float>> out(channels, std::vector<float>(cut + frames, 0.5f));
+  std::vector<float*> outputs;
+  for (auto& o : out) outputs.push_back(o.data());
+  f.fader->MulAdd(input.data(), outputs.data(), channels, 0, cut);
+  f.fader->SetGains(second.data(), 1.0f, true);
+  f.fader->MulAdd(input.data(), outputs.data(), channels, cut, frames);
+
+  for (int c = 0; c < channels; ++c) {
+    auto linear = [](double from, double to, int k) {
+      return k < ramp ? from + (to - from) * (k + 1) / ramp : to;
+    };
+    const double resumedFrom = linear(start[c], first[c], cut - 1);
+    for (int i = 0; i < cut + frames; ++i) {
+      const double gain =
+          i < cut ? linear(start[c], first[c], i) : linear(resumedFrom, second[c], i - cut);
+      const double expected = 0.5 + input[i] * gain;
+      ASSERT_NEAR(out[c][i], expected, 2e-6) << "channel " << c << " sample " << i;
+    }
+  }
+  for (int c = 0; c < channels; ++c) EXPECT_EQ(f.fader->GainAt(c), second[c]);
+}
+
 TEST(MultiChannelTimedFader, ManyToOneWithoutChannelsWritesZerosAndEndsTheRamp) {
   FaderFixture f(2, 8);
   const float gains[2] = {3.0f, 3.0f};
