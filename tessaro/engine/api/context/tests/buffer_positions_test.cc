@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
+#include "allocation_hook.h"
 #include "context_test_support.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_F(BoundContextTest, TheBlockCycleAllocatesNothing) {
   std::vector<float> output(2 * 256);
   const float quarter = 0.38268343f;
   for (int block = 0; block < 4; ++block) {
-    const long before = allocation_counter::Count();
+    const long before = allocation_hook::Count();
     tessaro_listener_set_orientation(listener_, 0.0f, block % 2 ? quarter : 0.0f, 0.0f,
                                      block % 2 ? 0.9238795f : 1.0f);
     for (tessaro_source* source : sources) {
@@ -136,7 +136,7 @@ TEST_F(BoundContextTest, TheBlockCycleAllocatesNothing) {
     tessaro_bed_buffer_write(bed, input.data(), tessaro_bed_buffer_space(bed));
     tessaro_context_process(context_);
     tessaro_listener_buffer_read(listener_, output.data(), tessaro_listener_buffer_size(listener_));
-    EXPECT_EQ(allocation_counter::Count(), before) << "block " << block;
+    EXPECT_EQ(allocation_hook::Count(), before) << "block " << block;
   }
   tessaro_bed_destroy(bed);
   for (tessaro_source* source : sources) tessaro_source_destroy(source);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
+#include "allocation_hook.h"
 #include "decoder/ambisonic_binaural_decoder.h"
 #include "decoder_test_support.h"
 #include "dsp/equalizer.h"
@@ -259,12 +259,12 @@ TEST(DirectPathTest, RenderingAndCrossfadingAllocateNothing) {
   const Signal x = RandomSignal(256, 3);
   Signal left(256), right(256);
   float* out[2] = {left.data(), right.data()};
-  const long before = allocation_counter::Count();
+  const long before = allocation_hook::Count();
   for (int frame = 0; frame < 20; ++frame) {
     rig.Update(a, a, b, b, frame * 0.05f, 0, 1, frame % 2);
     rig.decoder->DecodeDirectAdd(x.data(), 1.0f, out, frame % 2);
   }
-  EXPECT_EQ(allocation_counter::Count(), before);
+  EXPECT_EQ(allocation_hook::Count(), before);
 }
 
 TEST(DirectPathTest, FailedSlotAdditionChangesNothing) {
@@ -274,9 +274,9 @@ TEST(DirectPathTest, FailedSlotAdditionChangesNothing) {
   // Growing the slot table takes 4 allocations and a slot 4 more: fail inside the growth, then
   // inside the slot after a growth, then inside the slot alone.
   for (long successes : {0L, 2L, 5L, 1L, 3L}) {
-    allocation_counter::FailAfter(successes);
+    allocation_hook::FailFrom(successes);
     const int result = rig.decoder->AddBinauralDirectSource();
-    allocation_counter::Reset();
+    allocation_hook::Reset();
     EXPECT_EQ(result, 1) << successes;
     EXPECT_EQ(rig.decoder->Blvs()->BinauralDirectSourceCount(), 4);
   }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "allocation_counter.h"
+#include "allocation_hook.h"
 #include "ambisonics/ambisonic_format.h"
 #include "ambisonics/ambisonic_tables.h"
 #include "decoder/ambisonic_binaural_decoder.h"
@@ -375,16 +375,16 @@ TEST(HoaDecodingTest, DecodingAllocatesNothingInAnyMode) {
     Signal l(300), r(300);
     float* out[2] = {l.data(), r.data()};
     // The first decode after loading, then decodes after a longer frame length was set.
-    long before = allocation_counter::Count();
+    long before = allocation_hook::Count();
     rig.decoder->Decode(rig.Channels(), out);
-    EXPECT_EQ(allocation_counter::Count(), before) << "mode " << rig.decoder->Blvs()->Mode();
+    EXPECT_EQ(allocation_hook::Count(), before) << "mode " << rig.decoder->Blvs()->Mode();
     rig.SetFrameLength(300);
-    before = allocation_counter::Count();
+    before = allocation_hook::Count();
     for (int frame = 0; frame < 10; ++frame) {
       rig.decoder->Decode(rig.Channels(), out);
       rig.decoder->Enable3D(frame % 2 == 1);
     }
-    EXPECT_EQ(allocation_counter::Count(), before) << "mode " << rig.decoder->Blvs()->Mode();
+    EXPECT_EQ(allocation_hook::Count(), before) << "mode " << rig.decoder->Blvs()->Mode();
   }
 }
 
@@ -392,9 +392,9 @@ TEST(HoaDecodingTest, FailedCopiesOfTheBothEarsPathGiveSilenceNotACrash) {
   const std::vector<Signal> filters = RandomSignals(4, 16, 3);
   DecoderRig rig(8, 1, 256, 16);
   ASSERT_EQ(rig.Load(&filters, &filters, 16), 0);
-  allocation_counter::FailAfter(0);
+  allocation_hook::FailFrom(0);
   EXPECT_EQ(rig.decoder->SetFrameLength(512), 1);
-  allocation_counter::Reset();
+  allocation_hook::Reset();
   Signal l(512, 1.0f), r(512, 1.0f);
   std::vector<Signal> stream(4, Signal(512, 0.5f));
   std::vector<float*> channels;
@@ -408,9 +408,9 @@ TEST(HoaDecodingTest, FailedCopiesOfTheBothEarsPathGiveSilenceNotACrash) {
 TEST(HoaDecodingTest, CreateReportsEveryOutOfMemoryStep) {
   for (long successes = 0;; ++successes) {
     AmbisonicBinauralDecoder* decoder = nullptr;
-    allocation_counter::FailAfter(successes);
+    allocation_hook::FailFrom(successes);
     const int result = AmbisonicBinauralDecoder::Create(decoder, 9, 3, 256, 128, 0);
-    allocation_counter::Reset();
+    allocation_hook::Reset();
     if (result == 0) {
       EXPECT_TRUE(decoder->IsInitialized());
       AmbisonicBinauralDecoder::Destroy(decoder);

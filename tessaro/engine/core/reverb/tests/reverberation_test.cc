@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "allocation_hook.h"
 
 namespace {
 
@@ -256,20 +256,20 @@ TEST(ReverberationTest, ProcessingAllocatesNothing) {
   ReverbHolder stereo(true, 48000, 256);
   ReverbHolder mono(false, 48000, 256);
   std::vector<float> left(256, 0.25f), right(256, -0.5f);
-  const long before = allocation_counter::Count();
+  const long before = allocation_hook::Count();
   for (int frame = 0; frame < 200; ++frame) {
     stereo->ProcessStereo(left.data(), right.data());
     mono->ProcessAmbisonic(left.data());
   }
-  EXPECT_EQ(allocation_counter::Count(), before);
+  EXPECT_EQ(allocation_hook::Count(), before);
 }
 
 TEST(ReverberationTest, CreateReportsEveryOutOfMemoryStep) {
   for (long successes = 0;; ++successes) {
     Reverberation* reverb = nullptr;
-    allocation_counter::FailAfter(successes);
+    allocation_hook::FailFrom(successes);
     const int result = Reverberation::Create(reverb, false, 48000, 256);
-    allocation_counter::Reset();
+    allocation_hook::Reset();
     if (result == 0) {
       EXPECT_TRUE(reverb->IsInitialized());
       Reverberation::Destroy(reverb);
@@ -286,9 +286,9 @@ TEST(ReverberationTest, FailedLongerResponseKeepsThePreviousOne) {
   ReverbHolder reference(true, 48000, 256);
   ReverberationSettings longer = kDefaults;
   longer.reflectionCoefficient = 0.95f;
-  allocation_counter::FailAfter(5);
+  allocation_hook::FailFrom(5);
   EXPECT_EQ(reverb->ApplySettings(longer, false), 1);
-  allocation_counter::Reset();
+  allocation_hook::Reset();
   EXPECT_EQ(reverb->PartitionCount(), 148);
   EXPECT_EQ(reverb->Settings().reflectionCoefficient, 0.6f);
   EXPECT_EQ(Render(reverb.reverb, Impulse(), 150), Render(reference.reverb, Impulse(), 150));
@@ -296,9 +296,9 @@ TEST(ReverberationTest, FailedLongerResponseKeepsThePreviousOne) {
 
 TEST(ReverberationTest, FailedFrameLengthChangeLeavesAReleasedObject) {
   ReverbHolder reverb(true, 48000, 256);
-  allocation_counter::FailAfter(2);
+  allocation_hook::FailFrom(2);
   EXPECT_EQ(reverb->SetFrameLength(512), 1);
-  allocation_counter::Reset();
+  allocation_hook::Reset();
   EXPECT_FALSE(reverb->IsInitialized());
   EXPECT_EQ(reverb->ApplySettings(kDefaults, false), 1);
   std::vector<float> left(512, 0.5f), right(512, 0.5f);
@@ -307,9 +307,9 @@ TEST(ReverberationTest, FailedFrameLengthChangeLeavesAReleasedObject) {
   EXPECT_EQ(reverb->SetFrameLength(100), 2);
   EXPECT_FALSE(reverb->IsInitialized());
   EXPECT_EQ(reverb->SetFrameLength(100), 2);
-  allocation_counter::FailAfter(2);
+  allocation_hook::FailFrom(2);
   EXPECT_EQ(reverb->SetFrameLength(512), 1);
-  allocation_counter::Reset();
+  allocation_hook::Reset();
   EXPECT_EQ(reverb->SetFrameLength(512), 0);
   EXPECT_TRUE(reverb->IsInitialized());
   EXPECT_EQ(reverb->PartitionCount(), 74);

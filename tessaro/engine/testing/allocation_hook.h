@@ -1,8 +1,9 @@
 // Test hook on the engine's allocator (hx_malloc, hx_realloc) and on operator new: counts every
-// allocation and can refuse one of them or all from some point on, to prove that Mix allocates
-// nothing and that a setter which meets a failed allocation leaves the Mixer as it was.
-#ifndef TESSARO_ENGINE_CORE_MIXER_TESTS_ALLOCATION_HOOK_H_
-#define TESSARO_ENGINE_CORE_MIXER_TESTS_ALLOCATION_HOOK_H_
+// allocation and can refuse one of them or all from some point on, to prove that processing
+// allocates nothing and that an operation which meets a failed allocation leaves its object as
+// it was. Linked into a test executable, its definitions take the place of the kernel's.
+#ifndef TESSARO_ENGINE_TESTING_ALLOCATION_HOOK_H_
+#define TESSARO_ENGINE_TESTING_ALLOCATION_HOOK_H_
 
 namespace allocation_hook {
 
@@ -16,4 +17,4 @@ void Reset();
 
 }  // namespace allocation_hook
 
-#endif  // TESSARO_ENGINE_CORE_MIXER_TESTS_ALLOCATION_HOOK_H_
+#endif  // TESSARO_ENGINE_TESTING_ALLOCATION_HOOK_H_
