@@ -1,0 +1,89 @@
+# Build rules shared by the plug-in's layers.
+#
+# JUCE's modules are compiled twice per build directory: once into the plug-in's own shared-code
+# archive (made by juce_add_plugin) and once into `vortane_juce`, the archive unit tests link.
+# Our own code is compiled once, as one object library per layer, and those objects go into both.
+# For that to be sound every JUCE configuration macro must be the same on both sides, so they are
+# set in one place, `vortane_juce_options`.
+
+set(VORTANE_JUCE_MODULES
+  juce::juce_core juce::juce_events juce::juce_data_structures juce::juce_audio_basics
+  juce::juce_audio_devices juce::juce_audio_processors juce::juce_graphics juce::juce_gui_basics
+  juce::juce_opengl juce::juce_osc)
+
+add_library(vortane_juce_options INTERFACE)
+target_compile_definitions(vortane_juce_options INTERFACE
+  JUCE_WEB_BROWSER=0 JUCE_USE_CURL=1 JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_VST3_CAN_REPLACE_VST2=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_REPORT_APP_USAGE=0
+  JUCE_MODAL_LOOPS_PERMITTED=0 JUCE_STANDALONE_APPLICATION=0 JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0 JUCE_ALSA=1 JUCE_JACK=0 JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+find_package(CURL REQUIRED)
+
+# JUCE compiled for unit tests, with the same modules and macros as the plug-in.
+add_library(vortane_juce STATIC)
+target_link_libraries(vortane_juce
+  PRIVATE ${VORTANE_JUCE_MODULES}
+  PUBLIC vortane_juce_options juce::juce_recommended_config_flags CURL::libcurl)
+# JUCE's own sources are not ours to keep warning-free.
+target_compile_options(vortane_juce PRIVATE -w)
+set_target_properties(vortane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Headers and macros of that JUCE, without its sources, for the layers' objects.
+add_library(vortane_juce_headers INTERFACE)
+target_include_directories(vortane_juce_headers SYSTEM INTERFACE
+  $<TARGET_PROPERTY:vortane_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(vortane_juce_headers INTERFACE
+  $<TARGET_PROPERTY:vortane_juce,COMPILE_DEFINITIONS>)
+target_link_libraries(vortane_juce_headers INTERFACE vortane_juce_options)
+
+# vortane_layer(<name> SOURCES <files...> [DEPENDS <layers...>] [LIBS <targets...>])
+# One layer of the plug-in (framework, processor, widgets, editor, resources) as an object
+# library. DEPENDS names lower layers; tests and the bundle receive the whole closure.
+function(vortane_layer name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vortane_juce_headers ${L_DEPENDS} ${L_LIBS})
+  set_target_properties(${name} PROPERTIES VORTANE_LAYER_DEPENDS "${L_DEPENDS}")
+  set_property(GLOBAL APPEND PROPERTY VORTANE_LAYERS ${name})
+endfunction()
+
+# The layers named and every layer below them, each once.
+function(vortane_layer_closure out)
+  set(result "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending layer)
+    if(NOT layer IN_LIST result)
+      list(APPEND result ${layer})
+      get_target_property(below ${layer} VORTANE_LAYER_DEPENDS)
+      if(below)
+        list(APPEND pending ${below})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# vortane_add_test(<name> SOURCES <files...> LAYERS <layers...> [LIBS <targets...>]
+#                  [LABELS <labels...>] [NO_MAIN])
+# A GoogleTest executable over plug-in layers, linked with the test JUCE. NO_MAIN for suites
+# that bring their own main (GUI tests run JUCE's message loop).
+function(vortane_add_test name)
+  if(NOT TESSARO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "NO_MAIN" "" "SOURCES;LAYERS;LIBS;LABELS" ${ARGN})
+  vortane_layer_closure(layers ${T_LAYERS})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${layers} ${T_LIBS} vortane_juce GTest::gtest GTest::gmock)
+  if(NOT T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(properties TIMEOUT 300)
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()
