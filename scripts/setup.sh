@@ -14,6 +14,9 @@ packages=(
   clang libclang-rt-14-dev
   libmysofa-dev libeigen3-dev libsoxr-dev
   libsndfile1-dev sox libfftw3-dev libspatialaudio-dev time
+  juce-modules-source libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+  libxcomposite-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev libasound2-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core xvfb xauth
 )
 
 install_packages() {
