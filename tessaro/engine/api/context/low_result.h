@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ambisonics/ambisonic_format.h"
 #include "tessaro_low.h"
 
 inline void Report(_MOX_Result* result, _MOX_Result code) {
@@ -42,6 +43,6 @@ inline bool AreFinite(float a, float b, float c, float d) {
 
 inline bool IsValidOrder(int order) { return order >= 1 && order <= 12; }
 
-inline bool IsValidSampleRate(float rate) { return InClosedRange(rate, 22050.0f, 48000.0f); }
+inline bool IsValidSampleRate(float rate) { return AmbisonicFormat::IsValidSamplingFrequency(rate); }
 
 #endif  // TESSARO_ENGINE_API_CONTEXT_LOW_RESULT_H_

@@ -9,7 +9,7 @@
  *
  * The renderer exists only while the listener has a valid HRTF set. Setters store the new value
  * and forward it to the renderer only when it differs from the stored one; the renderer may
- * refuse a value (a rate outside 22050..48000 Hz, an order outside 1..12, a buffer below 128
+ * refuse a value (a rate outside 22050..96000 Hz, an order outside 1..12, a buffer below 128
  * frames) and keeps its previous one then, while the context reports the stored value. Nothing in
  * this interface reports an error.
  *

@@ -4,7 +4,7 @@
  * Orientations are quaternions (x, y, z, w), identity (0, 0, 0, 1). Gains are linear.
  *
  * A context has at most one listener. The renderer exists while the listener has an HRTF handle
- * with a valid set and the context's order (1..12), rate (22050..48000 Hz) and buffer size
+ * with a valid set and the context's order (1..12), rate (22050..96000 Hz) and buffer size
  * (128 frames or more) suit it; setting such a handle creates it and binds every bed, source and
  * room of the context; setting another valid handle switches sets; setting null destroys it.
  *

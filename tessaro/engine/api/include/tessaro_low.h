@@ -7,7 +7,7 @@
  *
  * Renderer frame: metres, x ahead, y to the left, z up, origin at the room's centre. Angles are
  * radians. Gains are linear, valid from 0 to 10 inclusive. Sample rates are Hz, valid from 22050
- * to 48000 inclusive; frame lengths are samples, valid from 128; ambisonic orders from 1 to 12.
+ * to 96000 inclusive; frame lengths are samples, valid from 128; ambisonic orders from 1 to 12.
  * NaN is out of range everywhere, and positions, orientations and angles must be finite (-7).
  *
  * Results: every function takes, last, an optional pointer to a _MOX_Result; when it is not null

@@ -104,7 +104,7 @@ void AmbisonicFormat::RebuildIndexTable() {
 }
 
 bool AmbisonicFormat::IsValidSamplingFrequency(float samplingFrequency) {
-  return samplingFrequency >= 22050.0f && samplingFrequency <= 48000.0f;
+  return samplingFrequency >= 22050.0f && samplingFrequency <= 96000.0f;
 }
 
 bool AmbisonicFormat::IsValidSoundSpeed(float soundSpeed) { return soundSpeed == 340.0f; }

@@ -76,7 +76,7 @@ class AmbisonicFormat {
   const int* GetChannelToSidTable() const { return channelToSid_; }
   bool Is3D() const { return horizontalOrder_ == verticalOrder_; }
 
-  // 22050 <= rate <= 48000 Hz.
+  // 22050 <= rate <= 96000 Hz.
   static bool IsValidSamplingFrequency(float samplingFrequency);
   // Exactly 340 m/s.
   static bool IsValidSoundSpeed(float soundSpeed);

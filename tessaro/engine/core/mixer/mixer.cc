@@ -186,7 +186,8 @@ bool Mixer::IsValidQuaternion(float x, float y, float z, float w) {
 }
 
 bool Mixer::IsValidSamplingRate(float rate) {
-  return rate == 22050.0f || rate == 32000.0f || rate == 44100.0f || rate == 48000.0f;
+  return rate == 22050.0f || rate == 32000.0f || rate == 44100.0f || rate == 48000.0f ||
+         rate == 88200.0f || rate == 96000.0f;
 }
 
 int Mixer::CalculateEffectiveOrder(unsigned int length, int extraLength, int& fftOrder) {

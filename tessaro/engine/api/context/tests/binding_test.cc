@@ -120,7 +120,7 @@ TEST_F(UnboundContextTest, UnsuitableContextSettingsLeaveTheListenerUnbound) {
   EXPECT_EQ(listener_->renderer, nullptr);
   tessaro_listener_set_hrtf(listener_, nullptr);
   tessaro_context_set_buffer_size(context_, 256);
-  tessaro_context_set_sample_rate(context_, 96000);
+  tessaro_context_set_sample_rate(context_, 192000);
   tessaro_listener_set_hrtf(listener_, hrtf);
   EXPECT_EQ(listener_->renderer, nullptr);
   tessaro_listener_set_hrtf(listener_, nullptr);

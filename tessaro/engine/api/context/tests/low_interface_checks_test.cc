@@ -121,7 +121,7 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
       {"mixerCreate order 13", -7, mixer(13, set, 48000, 0, -1, 256, 0)},
       {"mixerCreate binaural without set", -16, mixer(2, nullptr, 48000, 0, -1, 256, 0)},
       {"mixerCreate ambisonic without set", 0, mixer(2, nullptr, 48000, 1, 0, 256, 0)},
-      {"mixerCreate rate 96000", -7, mixer(2, set, 96000, 0, -1, 256, 0)},
+      {"mixerCreate rate 96001", -7, mixer(2, set, 96001, 0, -1, 256, 0)},
       {"mixerCreate rate 22049", -7, mixer(2, nullptr, 22049, 1, 0, 256, 0)},
       {"mixerCreate output 2", -4, mixer(2, set, 48000, 2, -1, 256, 0)},
       {"mixerCreate binaural with a format", -4, mixer(2, set, 48000, 0, 0, 256, 0)},
@@ -132,8 +132,8 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
       {"mixerCreate frame 127", -7, mixer(2, set, 48000, 0, -1, 127, 0)},
       {"mixerCreate extra -1", -7, mixer(2, set, 48000, 0, -1, 256, -1)},
       // The order is checked before the missing set, the set before the rate.
-      {"mixerCreate order before set", -7, mixer(0, nullptr, 96000, 0, -1, 256, 0)},
-      {"mixerCreate set before rate", -16, mixer(2, nullptr, 96000, 0, -1, 256, 0)},
+      {"mixerCreate order before set", -7, mixer(0, nullptr, 192000, 0, -1, 256, 0)},
+      {"mixerCreate set before rate", -16, mixer(2, nullptr, 192000, 0, -1, 256, 0)},
 
       {"mixerGetHoaOrder null", -2, [](_MOX_Result* r) { MOX_mixerGetHoaOrder(nullptr, r); }},
       {"mixerGetListenerPosition null", -2,
@@ -156,8 +156,8 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
       {"mixerSetHrtf null set", -16,
        [&](_MOX_Result* r) { MOX_mixerSetHrtf(binaural_, nullptr, r); }},
       {"mixerSetHrtf null mixer", -2, [&](_MOX_Result* r) { MOX_mixerSetHrtf(nullptr, set, r); }},
-      {"mixerSetSampleRate 96000", -7,
-       [&](_MOX_Result* r) { MOX_mixerSetSampleRate(ambisonic_, 96000, r); }},
+      {"mixerSetSampleRate 192000", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetSampleRate(ambisonic_, 192000, r); }},
       {"mixerSetSampleRate 22050", 0,
        [&](_MOX_Result* r) { MOX_mixerSetSampleRate(ambisonic_, 22050, r); }},
       {"mixerSetSampleRate 48000", 0,
@@ -313,7 +313,7 @@ TEST_F(LowInterfaceTest, RefusalsLeaveTheObjectsAsTheyWere) {
   MOX_sourceSetGain(point_, 11.0f, nullptr);
   EXPECT_EQ(MOX_sourceGetGain(point_, nullptr), 0.25f);
 
-  MOX_mixerSetSampleRate(binaural_, 96000, nullptr);
+  MOX_mixerSetSampleRate(binaural_, 192000, nullptr);
   EXPECT_EQ(MOX_mixerGetSampleRate(binaural_, nullptr), 48000);
 
   MOX_reverbSetIntensity(reverb_, 2.0f, nullptr);

@@ -154,8 +154,8 @@ TEST_F(BoundContextTest, RefusedValuesAreStoredButNotApplied) {
   EXPECT_EQ(tessaro_source_input_gain(source), 11.0f);
   EXPECT_EQ(MOX_sourceGetGain(source->renderer_source, nullptr), 1.0f);
 
-  tessaro_context_set_sample_rate(context_, 96000);
-  EXPECT_EQ(tessaro_context_sample_rate(context_), 96000u);
+  tessaro_context_set_sample_rate(context_, 192000);
+  EXPECT_EQ(tessaro_context_sample_rate(context_), 192000u);
   EXPECT_EQ(MOX_mixerGetSampleRate(Renderer(), nullptr), 48000);
 
   tessaro_listener_set_output_gain(listener_, 11.0f);

@@ -141,7 +141,10 @@ TEST(AmbisonicFormatClass, CopiesRecomputeTheCountAndNeverShareTheIndexTable) {
 TEST(AmbisonicFormatClass, StaticChecks) {
   EXPECT_TRUE(AmbisonicFormat::IsValidSamplingFrequency(22050));
   EXPECT_TRUE(AmbisonicFormat::IsValidSamplingFrequency(48000));
-  EXPECT_FALSE(AmbisonicFormat::IsValidSamplingFrequency(96000));
+  EXPECT_TRUE(AmbisonicFormat::IsValidSamplingFrequency(88200));
+  EXPECT_TRUE(AmbisonicFormat::IsValidSamplingFrequency(96000));
+  EXPECT_FALSE(AmbisonicFormat::IsValidSamplingFrequency(96001));
+  EXPECT_FALSE(AmbisonicFormat::IsValidSamplingFrequency(192000));
   EXPECT_FALSE(AmbisonicFormat::IsValidSamplingFrequency(22049));
   EXPECT_TRUE(AmbisonicFormat::IsValidSoundSpeed(340));
   EXPECT_FALSE(AmbisonicFormat::IsValidSoundSpeed(343));

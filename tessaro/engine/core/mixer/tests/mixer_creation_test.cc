@@ -61,10 +61,11 @@ TEST(MixerValidation, StaticChecks) {
   EXPECT_TRUE(Mixer::IsOutputGainValid(10));
   EXPECT_FALSE(Mixer::IsOutputGainValid(10.01f));
   EXPECT_FALSE(Mixer::IsOutputGainValid(-0.01f));
-  for (float rate : {22050.0f, 32000.0f, 44100.0f, 48000.0f}) {
+  for (float rate : {22050.0f, 32000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f}) {
     EXPECT_TRUE(Mixer::IsValidSamplingRate(rate));
   }
-  EXPECT_FALSE(Mixer::IsValidSamplingRate(96000.0f));
+  EXPECT_FALSE(Mixer::IsValidSamplingRate(24000.0f));
+  EXPECT_FALSE(Mixer::IsValidSamplingRate(192000.0f));
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(0, 0, 0, 48000), 8192);
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(20, 12, 4, 48000), 8192);
   EXPECT_EQ(Mixer::RoomDimensionToDelayLineLength(40, 12, 4, 48000), 11294);
