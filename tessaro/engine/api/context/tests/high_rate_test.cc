@@ -36,16 +36,14 @@ std::vector<uint8_t> SetImage(const std::vector<RateFilters>& rates) {
   builder.AddContainer(1, 1 + 2 * static_cast<uint32_t>(rates.size()));
   builder.AddDistance(1, 1.5f);
   for (const RateFilters& filters : rates) {
-    builder.AddHoaFilter(1, 1, filters.rate, kTaps, WOnly(4, filters.gain),
-                         WOnly(4, filters.gain));
-    builder.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, filters.rate, WOnly(1, 1.0f),
-                                     WOnly(1, 1.0f));
+    builder.AddHoaFilter(1, 1, filters.rate, kTaps, WOnly(4, filters.gain), WOnly(4, filters.gain));
+    builder.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, filters.rate, WOnly(1, 1.0f), WOnly(1, 1.0f));
   }
   return builder.Build();
 }
 
-const std::vector<RateFilters> kThreeRates = {{48000.0f, 0.5f}, {88200.0f, 0.25f},
-                                              {96000.0f, 0.125f}};
+const std::vector<RateFilters> kThreeRates = {
+    {48000.0f, 0.5f}, {88200.0f, 0.25f}, {96000.0f, 0.125f}};
 
 class HighRateTest : public ::testing::Test {
  protected:
