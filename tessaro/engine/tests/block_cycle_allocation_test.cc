@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "counting_allocator.h"
+#include "allocation_hook.h"
 #include "tessaro_context.h"
 #include "tessaro_hrtf.h"
 #include "tessaro_listener.h"
@@ -111,10 +111,10 @@ class BlockCycle : public ::testing::TestWithParam<Scene> {
 // The hook must see the engine's own allocations, across the shared library, or a count of zero
 // below would mean nothing.
 TEST_P(BlockCycle, HookSeesTheEnginesAllocations) {
-  if (!counting_allocator::Counting()) GTEST_SKIP() << "the sanitizer owns the allocator";
-  const long before = counting_allocator::Count();
+  if (!allocation_hook::CountsProcess()) GTEST_SKIP() << "the sanitizer owns the allocator";
+  const long before = allocation_hook::ProcessCount();
   tessaro_source* extra = tessaro_source_create(context_);
-  const long allocations = counting_allocator::Count() - before;
+  const long allocations = allocation_hook::ProcessCount() - before;
   tessaro_source_destroy(extra);
   EXPECT_GT(allocations, 0);
 }
@@ -122,12 +122,12 @@ TEST_P(BlockCycle, HookSeesTheEnginesAllocations) {
 // Sanitizer builds still run the cycle (for their own checks) but cannot count.
 TEST_P(BlockCycle, AllocatesNothingAfterTheFirstBlock) {
   RunBlock(0);
-  const long before = counting_allocator::Count();
+  const long before = allocation_hook::ProcessCount();
   for (int block = 1; block <= kMeasuredBlocks; ++block) RunBlock(block);
-  const long allocations = counting_allocator::Count() - before;
+  const long allocations = allocation_hook::ProcessCount() - before;
   // A cycle that rendered nothing would prove nothing.
   EXPECT_GT(OutputEnergy(), 0.0);
-  if (!counting_allocator::Counting()) GTEST_SKIP() << "the sanitizer owns the allocator";
+  if (!allocation_hook::CountsProcess()) GTEST_SKIP() << "the sanitizer owns the allocator";
   EXPECT_EQ(allocations, 0) << "allocations in " << kMeasuredBlocks << " blocks";
 }
 

@@ -141,7 +141,9 @@ TEST(HighRateLowInterface, RatesUpTo96000HzAreAcceptedAndHigherOnesRefused) {
                                        MOX_AMBISONIC_FORMAT_NONE, 256, 0, &result);
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(mixer != nullptr, c.expected == MOX_OK);
-    if (mixer != nullptr) EXPECT_TRUE(MOX_mixerHasHoaFilters(mixer, nullptr));
+    if (mixer != nullptr) {
+      EXPECT_TRUE(MOX_mixerHasHoaFilters(mixer, nullptr));
+    }
     MOX_mixerDestroy(mixer);
   }
   MOX_hrtfDestroy(set);

@@ -1,54 +1,13 @@
-// The frame path of the encoder and the rotation must not allocate. This executable counts every
-// heap allocation of the process by interposing the C allocator (glibc keeps its own entry
-// points as __libc_*); sanitizer builds bring their own allocator, so the check is skipped there.
+// The frame path of the encoder and the rotation must not allocate, counted over every heap
+// allocation of the process; sanitizer builds bring their own allocator and skip the check.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
 #include <vector>
 
+#include "allocation_hook.h"
 #include "ambisonics/ambisonic_encoder.h"
 #include "ambisonics/ambisonic_transformer.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TESSARO_SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define TESSARO_SANITIZED_BUILD 1
-#endif
-#endif
-
-#if defined(TESSARO_SANITIZED_BUILD)
-#define TESSARO_COUNTS_ALLOCATIONS 0
-#else
-#define TESSARO_COUNTS_ALLOCATIONS 1
-
-namespace {
-std::atomic<long> allocationCount{0};
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-
-void* malloc(size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-
-void* realloc(void* block, size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(block, size);
-}
-}
-#endif
 
 namespace {
 
@@ -56,12 +15,10 @@ constexpr int kOrder = 6;
 constexpr int kFrames = 256;
 
 TEST(FramePath, EncodingMovingAndRotatingAllocateNothing) {
-#if !TESSARO_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "the sanitizer owns the allocator";
-#else
+  if (!allocation_hook::CountsProcess()) GTEST_SKIP() << "the sanitizer owns the allocator";
   const AmbisonicFormat format(48000, 340, kOrder, kOrder, AmbisonicFormat::kSidN3D);
   const int channels = format.GetChannelCount();
-  const long atSetUp = allocationCount.load();
+  const long atSetUp = allocation_hook::ProcessCount();
   AmbisonicEncoder* encoder = nullptr;
   AmbisonicTransformer* transformer = nullptr;
   ASSERT_EQ(AmbisonicEncoder::Create(encoder, format, kFrames, true), 0);
@@ -82,7 +39,7 @@ TEST(FramePath, EncodingMovingAndRotatingAllocateNothing) {
     headChannels.push_back(head[c].data());
   }
 
-  const long before = allocationCount.load();
+  const long before = allocation_hook::ProcessCount();
   ASSERT_GT(before, atSetUp) << "the counter does not see the set-up's allocations";
   for (int frame = 0; frame < 4; ++frame) {
     for (size_t s = 0; s < sources.size(); ++s) {
@@ -99,11 +56,10 @@ TEST(FramePath, EncodingMovingAndRotatingAllocateNothing) {
     transformer->ApplyRotation(frame > 0);
     transformer->DoTransform(roomInputs.data(), headChannels.data(), kFrames);
   }
-  EXPECT_EQ(allocationCount.load() - before, 0);
+  EXPECT_EQ(allocation_hook::ProcessCount() - before, 0);
 
   AmbisonicTransformer::Destroy(transformer);
   AmbisonicEncoder::Destroy(encoder);
-#endif
 }
 
 }  // namespace

@@ -1,42 +1,15 @@
 // Allocation behaviour of the DSP classes: nothing is allocated while processing, and every
 // creation or growth step that runs out of memory reports it and leaves nothing half-built.
-// The test binary provides its own hx_malloc and hx_realloc, which take precedence over the
-// kernel's, to count allocations and to make a chosen one fail.
+// The allocation hook counts the allocations and makes a chosen one fail.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <vector>
 
+#include "allocation_hook.h"
 #include "dsp/equalizer.h"
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/limitor.h"
-#include "hx_memory.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-std::atomic<long> failing_allocation{-1};
-
-bool NextAllocationFails() {
-  const long index = allocations++;
-  return failing_allocation >= 0 && index == failing_allocation;
-}
-
-// Makes allocation number `index` (counted from now) fail; -1 lets all succeed.
-void FailAllocation(long index) {
-  allocations = 0;
-  failing_allocation = index;
-}
-
-}  // namespace
-
-void* hx_malloc(size_t size) { return NextAllocationFails() ? nullptr : std::malloc(size); }
-
-void* hx_realloc(void* block, size_t size) {
-  return NextAllocationFails() ? nullptr : std::realloc(block, size);
-}
 
 namespace {
 
@@ -45,7 +18,7 @@ constexpr int kFrame = 128;
 
 class AllocationTest : public ::testing::Test {
  protected:
-  void TearDown() override { FailAllocation(-1); }
+  void TearDown() override { allocation_hook::Reset(); }
 };
 
 TEST_F(AllocationTest, ProcessingAllocatesNothing) {
@@ -74,7 +47,7 @@ TEST_F(AllocationTest, ProcessingAllocatesNothing) {
   for (auto& c : channels) pointers.push_back(c.data());
   std::vector<float> spectrum(1 << kOrder, 0.25f);
 
-  allocations = 0;
+  const long before = allocation_hook::Count();
   for (int block = 0; block < 10; ++block) {
     filter->ProcessOla_I_delayReduce(pointers.data(), kFrame);
     filter->ProcessOla_I_delayReduce(pointers.data(), 1);
@@ -84,7 +57,7 @@ TEST_F(AllocationTest, ProcessingAllocatesNothing) {
     fft->Inverse_I(spectrum.data());
     limitor->processStereo_I(pointers.data(), kFrame);
   }
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocation_hook::Count(), before);
 
   Limitor::Destroy(limitor);
   FftFilter::Destroy(filter);
@@ -97,9 +70,9 @@ TEST_F(AllocationTest, ProcessingAllocatesNothing) {
 template <typename Attempt>
 int CountFailingSteps(Attempt attempt) {
   for (long k = 0; k < 64; ++k) {
-    FailAllocation(k);
+    allocation_hook::FailOne(k);
     const int result = attempt();
-    FailAllocation(-1);
+    allocation_hook::Reset();
     if (result == 0) return static_cast<int>(k);
     EXPECT_EQ(result, 1) << "allocation " << k;
   }
@@ -140,7 +113,7 @@ TEST_F(AllocationTest, CreationReportsEachFailedAllocation) {
             }),
             0);
 
-  FailAllocation(0);
+  allocation_hook::FailOne(0);
   Limitor* limitor = nullptr;
   EXPECT_EQ(Limitor::Create(limitor, 0.9999f, 2, 48000, 1.0f), 1);
   EXPECT_EQ(limitor, nullptr);
@@ -162,9 +135,9 @@ TEST_F(AllocationTest, FailedEqualizerGrowthEqualizesNothingUntilTheNextResponse
             0);
   ASSERT_TRUE(eq->SelectIR(48000.0f));
 
-  FailAllocation(0);
+  allocation_hook::FailOne(0);
   EXPECT_EQ(eq->SetFrameLength(2 * kFrame), 1);
-  FailAllocation(-1);
+  allocation_hook::Reset();
   std::vector<float> l(2 * kFrame, 1.0f), r(2 * kFrame, 1.0f);
   eq->ApplyIR(l.data(), r.data());  // Frame buffers lost: nothing happens.
   EXPECT_EQ(l, std::vector<float>(2 * kFrame, 1.0f));
