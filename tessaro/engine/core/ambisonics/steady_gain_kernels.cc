@@ -18,11 +18,27 @@ namespace {
 // Eight floats: one AVX register in the wide copy, two SSE registers in the baseline. The wide
 // copy lets the compiler fuse each multiply with its add, the baseline rounds both as the
 // faders' loops do.
-typedef float Lanes __attribute__((vector_size(32), aligned(4)));
+typedef float Lanes __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 
-STEADY_GAINS_INLINE const Lanes& At(const float* p) { return *reinterpret_cast<const Lanes*>(p); }
-STEADY_GAINS_INLINE Lanes& At(float* p) { return *reinterpret_cast<Lanes*>(p); }
+// Channel buffers hold floats at any offset, so lanes move through memcpy: the compiler emits
+// unaligned loads and stores for it. Dereferencing a float pointer cast to Lanes would promise
+// the vector's own alignment, which clang turns into aligned moves that fault.
+// Vectors pass by reference: as values they would take an ABI that differs between the two
+// copies.
+STEADY_GAINS_INLINE void Load(const float* p, Lanes& lanes) {
+  __builtin_memcpy(&lanes, p, sizeof lanes);
+}
+STEADY_GAINS_INLINE void Store(float* p, const Lanes& lanes) {
+  __builtin_memcpy(p, &lanes, sizeof lanes);
+}
+// p[0 .. 8) += g x.
+STEADY_GAINS_INLINE void AddScaled(float* p, float g, const Lanes& x) {
+  Lanes lanes;
+  Load(p, lanes);
+  lanes += g * x;
+  Store(p, lanes);
+}
 
 void Fill(float* out, int frames, float value) {
   for (int i = 0; i < frames; ++i) out[i] = value;
@@ -37,13 +53,23 @@ STEADY_GAINS_INLINE int SumRow(const float* const* columns, const float* weights
   int i = start;
   for (; i + kSpan <= frames; i += kSpan) {
     Lanes sum[kGroups];
-    for (int k = 0; k < kGroups; ++k) sum[k] = add ? At(out + i + k * kLanes) : Lanes{};
+    for (int k = 0; k < kGroups; ++k) {
+      if (add) {
+        Load(out + i + k * kLanes, sum[k]);
+      } else {
+        sum[k] = Lanes{};
+      }
+    }
     for (int t = 0; t < terms; ++t) {
       const float w = weights[t];
       const float* x = columns[t] + i;
-      for (int k = 0; k < kGroups; ++k) sum[k] += w * At(x + k * kLanes);
+      for (int k = 0; k < kGroups; ++k) {
+        Lanes column;
+        Load(x + k * kLanes, column);
+        sum[k] += w * column;
+      }
     }
-    for (int k = 0; k < kGroups; ++k) At(out + i + k * kLanes) = sum[k];
+    for (int k = 0; k < kGroups; ++k) Store(out + i + k * kLanes, sum[k]);
   }
   return i;
 }
@@ -58,12 +84,12 @@ STEADY_GAINS_CLONES void SpreadKernel(const float* input, const float* gains, fl
     constexpr int kSpan = kGroups * kLanes;
     for (; start + kSpan <= frames; start += kSpan) {
       Lanes x[kGroups];
-      for (int k = 0; k < kGroups; ++k) x[k] = At(in + start + k * kLanes);
+      for (int k = 0; k < kGroups; ++k) Load(in + start + k * kLanes, x[k]);
       for (int c = 0; c < count; ++c) {
         const float g = gains[c];
         if (g == 0.0f) continue;
         float* out = outputs[c] + offset + start;
-        for (int k = 0; k < kGroups; ++k) At(out + k * kLanes) += g * x[k];
+        for (int k = 0; k < kGroups; ++k) AddScaled(out + k * kLanes, g, x[k]);
       }
     }
   }
@@ -75,13 +101,16 @@ STEADY_GAINS_CLONES void SpreadKernel(const float* input, const float* gains, fl
       continue;
     }
     int i = start;
-    if (add) {
-      for (; i + kLanes <= frames; i += kLanes) At(out + i) += g * At(in + i);
-      for (; i < frames; ++i) out[i] += g * in[i];
-    } else {
-      for (; i + kLanes <= frames; i += kLanes) At(out + i) = g * At(in + i);
-      for (; i < frames; ++i) out[i] = g * in[i];
+    for (; i + kLanes <= frames; i += kLanes) {
+      Lanes x;
+      Load(in + i, x);
+      if (add) {
+        AddScaled(out + i, g, x);
+      } else {
+        Store(out + i, g * x);
+      }
     }
+    for (; i < frames; ++i) out[i] = add ? out[i] + g * in[i] : g * in[i];
   }
 }
 
