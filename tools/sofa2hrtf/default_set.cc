@@ -28,11 +28,14 @@ double Energy(const std::vector<double>& values) {
 }
 
 // Resamples and trims one response for a rate; returns the dropped energy fraction and adds the
-// energy before and after to the running totals.
+// energy before and after to the running totals. Resampled as a signal, a response's samples
+// keep their values, and its gain (the sum of its taps at 0 Hz) grows with the rate: scaled by
+// the ratio of the rates, it filters with the measured gain at every rate.
 double PrepareResponse(const double* response, int length, double measuredRate, double rate,
                        int taps, int fadeTaps, std::vector<float>& out, double& before,
                        double& after) {
   std::vector<double> filter = Resample(response, length, measuredRate, rate);
+  for (double& v : filter) v *= measuredRate / rate;
   before += Energy(filter);
   const double dropped = TrimWithFade(filter, taps, fadeTaps);
   after += Energy(filter);
@@ -40,61 +43,39 @@ double PrepareResponse(const double* response, int length, double measuredRate, 
   return dropped;
 }
 
-struct PlaneErrors {
-  double ild = 0;
-  double itd = 0;
+// One ear's bank of an order prepared for a rate: ChannelCount(order) x taps floats.
+struct PreparedBank {
+  std::vector<float> samples;
+  double energyBefore = 0, energyAfter = 0;
+  double worstChannelDropped = 0;
 };
 
-// Mean ILD and ITD errors of a fit over the measured directions of the horizontal plane.
-PlaneErrors HorizontalPlaneErrors(const MeasuredSet& set, int order, int stride,
-                                  const std::vector<std::vector<double>>& banks) {
-  FilterBank left{order, set.taps, stride, nullptr, banks[0].data()};
-  FilterBank right = left;
-  if (banks.size() > 1) right.doubles = banks[1].data();
-  const bool mirrored = banks.size() == 1;
-  PlaneErrors errors;
-  int count = 0;
-  for (int d = 0; d < set.count(); ++d) {
-    const MeasuredDirection& direction = set.directions[d];
-    if (std::fabs(direction.elevation) > 1e-3) continue;
-    const std::vector<double> l = Reconstruct(left, direction.azimuth, direction.elevation, false);
-    const std::vector<double> r =
-        Reconstruct(right, direction.azimuth, direction.elevation, mirrored);
-    const std::vector<double> ml(set.Left(d), set.Left(d) + set.taps);
-    const std::vector<double> mr(set.Right(d), set.Right(d) + set.taps);
-    errors.ild += std::fabs(BroadbandIld(l, r) - BroadbandIld(ml, mr));
-    errors.itd += std::fabs(LowFrequencyItd(l, r, set.samplingRate) -
-                            LowFrequencyItd(ml, mr, set.samplingRate));
-    ++count;
+PreparedBank PrepareBank(const std::vector<double>& bank, int order, int fftSize,
+                         double measuredRate, double rate, int taps, int fadeTaps) {
+  PreparedBank prepared;
+  for (int c = 0; c < ChannelCount(order); ++c) {
+    const double dropped = PrepareResponse(bank.data() + static_cast<size_t>(c) * fftSize, fftSize,
+                                           measuredRate, rate, taps, fadeTaps, prepared.samples,
+                                           prepared.energyBefore, prepared.energyAfter);
+    prepared.worstChannelDropped = std::max(prepared.worstChannelDropped, dropped);
   }
-  if (count > 0) {
-    errors.ild /= count;
-    errors.itd /= count;
-  }
-  return errors;
+  return prepared;
 }
 
-// Worst low-frequency ITD error of a fit over the measured directions within +-40 degrees.
-double WorstBandItdError(const MeasuredSet& set, int order, int stride,
-                         const std::vector<std::vector<double>>& banks) {
-  constexpr double kBand = 40.0 * M_PI / 180.0 + 1e-6;
-  FilterBank left{order, set.taps, stride, nullptr, banks[0].data()};
+// The figures of prepared banks (one for a mirror-symmetric set, whose right ear is the
+// mirrored left, or left and right) reconstructed at every measured direction.
+ListeningFigures BankFigures(const MeasuredSet& set, int order, double rate, int taps,
+                             const std::vector<PreparedBank>& banks) {
+  FilterBank left{order, taps, taps, banks[0].samples.data(), nullptr};
   FilterBank right = left;
-  if (banks.size() > 1) right.doubles = banks[1].data();
+  if (banks.size() > 1) right.floats = banks[1].samples.data();
   const bool mirrored = banks.size() == 1;
-  double worst = 0;
-  for (int d = 0; d < set.count(); ++d) {
-    const MeasuredDirection& direction = set.directions[d];
-    if (std::fabs(direction.elevation) > kBand) continue;
-    const std::vector<double> l = Reconstruct(left, direction.azimuth, direction.elevation, false);
-    const std::vector<double> r =
-        Reconstruct(right, direction.azimuth, direction.elevation, mirrored);
-    const std::vector<double> ml(set.Left(d), set.Left(d) + set.taps);
-    const std::vector<double> mr(set.Right(d), set.Right(d) + set.taps);
-    worst = std::max(worst, std::fabs(LowFrequencyItd(l, r, set.samplingRate) -
-                                      LowFrequencyItd(ml, mr, set.samplingRate)));
-  }
-  return worst;
+  return MeasureListeningFigures(
+      set, rate, [&](int d, std::vector<double>& l, std::vector<double>& r) {
+        const MeasuredDirection& direction = set.directions[d];
+        l = Reconstruct(left, direction.azimuth, direction.elevation, false);
+        r = Reconstruct(right, direction.azimuth, direction.elevation, mirrored);
+      });
 }
 
 std::string Format(const char* format, double value) {
@@ -113,52 +94,56 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
   report.symmetryError = mirror.worstError;
   const int ears = mirror.symmetric ? 1 : 2;
   const int fftSize = std::max(1024, 2 * set.taps);
+  auto prepareAll = [&](const std::vector<std::vector<double>>& banks, int order, double rate) {
+    std::vector<PreparedBank> prepared;
+    for (const std::vector<double>& bank : banks) {
+      prepared.push_back(PrepareBank(bank, order, fftSize, set.samplingRate, rate,
+                                     ScaledTaps(options.taps, rate, set.samplingRate),
+                                     ScaledTaps(options.fadeTaps, rate, set.samplingRate)));
+    }
+    return prepared;
+  };
 
   // filters[order - 1][ear]: ChannelCount(order) x fftSize at the measured rate.
   std::vector<std::vector<std::vector<double>>> filters(options.highestOrder);
-  std::string magnitudeOrders, regularisations;
+  std::string regularisations;
   for (int order = 1; order <= options.highestOrder; ++order) {
     FitOptions fit;
     fit.order = order;
     fit.fftSize = fftSize;
-    fit.magnitudeLeastSquares = false;
+    fit.magnitudeFitFrequency = options.magnitudeFitFrequency;
+    fit.crossoverOctaves = options.crossoverOctaves;
+    fit.relativeWeighting = options.relativeWeighting;
+    fit.diffuseFieldEqualisation = options.diffuseFieldEqualisation;
     OrderReport orderReport;
     orderReport.order = order;
-    std::vector<std::vector<double>> linear;
+    double best = INFINITY, bestLevel = 0;
     for (double regularisation : options.regularisations) {
       fit.regularisation = regularisation;
       std::vector<std::vector<double>> candidate;
       for (int ear = 0; ear < ears; ++ear) {
         candidate.push_back(FitAmbisonicFilters(set, ear == 0, fit));
       }
-      const double worst = WorstBandItdError(set, order, fftSize, candidate);
-      if (linear.empty() || worst < orderReport.worstBandItdError) {
-        linear = std::move(candidate);
+      const ListeningFigures figures = BankFigures(set, order, set.samplingRate, options.taps,
+                                                   prepareAll(candidate, order, set.samplingRate));
+      if (figures.spectralDistance < best) {
+        best = figures.spectralDistance;
+        bestLevel = figures.level;
+        filters[order - 1] = std::move(candidate);
         orderReport.regularisation = regularisation;
-        orderReport.worstBandItdError = worst;
       }
     }
-    fit.regularisation = orderReport.regularisation;
-    const PlaneErrors linearErrors = HorizontalPlaneErrors(set, order, fftSize, linear);
-    orderReport.ildErrorLeastSquares = orderReport.ildErrorMagnitude = linearErrors.ild;
-    orderReport.itdErrorLeastSquares = orderReport.itdErrorMagnitude = linearErrors.itd;
-    filters[order - 1] = std::move(linear);
-    if (options.magnitudeLeastSquares) {
-      fit.magnitudeLeastSquares = true;
-      std::vector<std::vector<double>> magnitude;
-      for (int ear = 0; ear < ears; ++ear) {
-        magnitude.push_back(FitAmbisonicFilters(set, ear == 0, fit));
-      }
-      const PlaneErrors magnitudeErrors = HorizontalPlaneErrors(set, order, fftSize, magnitude);
-      orderReport.ildErrorMagnitude = magnitudeErrors.ild;
-      orderReport.itdErrorMagnitude = magnitudeErrors.itd;
-      if (magnitudeErrors.ild <= linearErrors.ild - 0.1 &&
-          magnitudeErrors.itd <= linearErrors.itd + 5e-6) {
-        orderReport.magnitudeFit = true;
-        filters[order - 1] = std::move(magnitude);
-        magnitudeOrders += (magnitudeOrders.empty() ? "" : " ") + std::to_string(order);
-      }
+    // The diffuse-field equalisation leaves the horizontal plane a few tenths of a decibel off,
+    // by an amount that differs from order to order; one gain per order takes it out, so that
+    // switching order does not change the loudness of the sources around the listener.
+    const double levelMatch = std::pow(10.0, -bestLevel / 20.0);
+    for (std::vector<double>& bank : filters[order - 1]) {
+      for (double& v : bank) v *= levelMatch;
     }
+    orderReport.figures =
+        BankFigures(set, order, options.figuresRate,
+                    ScaledTaps(options.taps, options.figuresRate, set.samplingRate),
+                    prepareAll(filters[order - 1], order, options.figuresRate));
     regularisations += (order > 1 ? " " : "") + Format("%g", orderReport.regularisation);
     report.orders.push_back(orderReport);
   }
@@ -170,12 +155,12 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
       {"source", options.sourceName},
       {"filters",
        "ambisonic orders 1 to " + std::to_string(options.highestOrder) +
-           ": Tikhonov-regularised least-squares spherical-harmonic fit of the measured HRIRs" +
-           (magnitudeOrders.empty()
-                ? std::string()
-                : "; magnitude least squares above max(order * 343 / (2 pi 0.0875), 1500) Hz "
-                  "for orders " +
-                      magnitudeOrders)},
+           ": Tikhonov-regularised least-squares spherical-harmonic fit of the measured HRIRs, "
+           "magnitude least squares above " +
+           Format("%.0f", options.magnitudeFitFrequency) + " Hz (directions weighted by " +
+           "measured band energy to the power -" + Format("%g", options.relativeWeighting) +
+           ") with a " + Format("%g", options.crossoverOctaves) + "-octave crossover below it" +
+           (options.diffuseFieldEqualisation ? ", equalised to the measured diffuse field" : "")},
       {"regularisation", regularisations + " of the mean eigenvalue, by order"},
       {"convention", "SID channel order, N3D, no Condon-Shortley phase"},
       {"ears",
@@ -199,26 +184,20 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
     RateReport rateReport;
     rateReport.rate = rate;
     rateReport.taps = ScaledTaps(options.taps, rate, set.samplingRate);
-    const int fade = ScaledTaps(options.fadeTaps, rate, set.samplingRate);
     for (int order = 1; order <= options.highestOrder; ++order) {
-      std::vector<float> blocks[2];
-      for (int ear = 0; ear < ears; ++ear) {
-        const std::vector<double>& bank = filters[order - 1][ear];
-        double before = 0, after = 0;
-        for (int c = 0; c < ChannelCount(order); ++c) {
-          const double dropped = PrepareResponse(bank.data() + static_cast<size_t>(c) * fftSize,
-                                                 fftSize, set.samplingRate, rate, rateReport.taps,
-                                                 fade, blocks[ear], before, after);
-          rateReport.worstHoaChannelEnergyDropped =
-              std::max(rateReport.worstHoaChannelEnergyDropped, dropped);
-        }
-        if (before > 0) {
+      const std::vector<PreparedBank> banks = prepareAll(filters[order - 1], order, rate);
+      for (const PreparedBank& bank : banks) {
+        rateReport.worstHoaChannelEnergyDropped =
+            std::max(rateReport.worstHoaChannelEnergyDropped, bank.worstChannelDropped);
+        if (bank.energyBefore > 0) {
           rateReport.worstHoaEnergyDropped =
-              std::max(rateReport.worstHoaEnergyDropped, (before - after) / before);
+              std::max(rateReport.worstHoaEnergyDropped,
+                       (bank.energyBefore - bank.energyAfter) / bank.energyBefore);
         }
       }
       builder.AddHoaFilter(kContainer, static_cast<uint32_t>(order), static_cast<float>(rate),
-                           static_cast<uint32_t>(rateReport.taps), blocks[0], blocks[1]);
+                           static_cast<uint32_t>(rateReport.taps), banks[0].samples,
+                           banks.size() > 1 ? banks[1].samples : std::vector<float>());
     }
     report.rates.push_back(rateReport);
   }

@@ -8,22 +8,29 @@
 #include <string>
 #include <vector>
 
+#include "listening_figures.h"
 #include "measured_set.h"
 
 namespace sofa2hrtf {
 
 struct DefaultSetOptions {
-  std::vector<double> rates{22050.0, 32000.0, 44100.0, 48000.0};
+  std::vector<double> rates{22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0};
   int highestOrder = 12;
   // Filter length and fade at the measured rate; both scale with the output rate.
   int taps = 256;
   int fadeTaps = 32;
-  // Tikhonov weights tried per order; the one whose least-squares fit keeps the worst
-  // low-frequency ITD error within +-40 degrees of elevation smallest is kept. Near the lowest
-  // measured ring (-40 degrees) the unmeasured cap pulls a weakly regularised fit, while a strong
-  // weight blurs the fit everywhere; which balance is best differs from order to order.
+  // Tikhonov weights tried per order; the one whose filters, as written at the measured rate,
+  // give the smallest horizontal-plane spectral distance is kept. Near the lowest measured ring
+  // (-40 degrees) the unmeasured cap pulls a weakly regularised fit, while a strong weight blurs
+  // the fit everywhere; which balance is best differs from order to order.
   std::vector<double> regularisations{1e-2, 3e-2, 1e-1};
-  bool magnitudeLeastSquares = true;
+  // The fit's other choices, FitOptions' defaults unless a test changes them.
+  double magnitudeFitFrequency = 1500.0;
+  double crossoverOctaves = 0.0;
+  double relativeWeighting = 0.25;
+  bool diffuseFieldEqualisation = true;
+  // The rate whose written filters the report's figures are measured on.
+  double figuresRate = 48000.0;
   std::string sourceName;   // named in the metadata
   std::string attribution;  // stored in the metadata when not empty
 };
@@ -37,18 +44,11 @@ struct RateReport {
   double meanSpeakerEnergyDropped = 0;
 };
 
-// How one order was fitted: magnitude least squares is kept only where it lowers the mean
-// broadband ILD error on the horizontal plane by at least 0.1 dB and costs no more than 5 us of
-// mean low-frequency ITD error there.
 struct OrderReport {
   int order = 0;
   double regularisation = 0;
-  double worstBandItdError = 0;  // seconds, least-squares fit, directions within +-40 degrees
-  bool magnitudeFit = false;
-  double ildErrorLeastSquares = 0;  // dB, mean |ILD - measured ILD| over horizontal directions
-  double ildErrorMagnitude = 0;
-  double itdErrorLeastSquares = 0;  // seconds, mean |ITD - measured ITD| below 1.5 kHz
-  double itdErrorMagnitude = 0;
+  // The written filters at options.figuresRate against the measured pairs.
+  ListeningFigures figures;
 };
 
 struct DefaultSetReport {

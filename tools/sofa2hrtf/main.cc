@@ -43,15 +43,18 @@ int main(int argc, char** argv) {
   std::printf("  mirror-symmetric: %s (worst relative difference %.2e)%s\n",
               report.symmetric ? "yes" : "no", report.symmetryError,
               report.symmetric ? ", left-ear HOA blocks only" : "");
+  std::printf(
+      "  figures at %.0f Hz against the measured pairs, horizontal plane, third-octave bands "
+      "200 Hz - 16 kHz:\n",
+      options.figuresRate);
   for (const sofa2hrtf::OrderReport& order : report.orders) {
+    const sofa2hrtf::ListeningFigures& f = order.figures;
     std::printf(
-        "  order %2d: regularisation %-5g worst ITD error within +-40 deg %4.1f us; %-23s; "
-        "horizontal-plane mean errors, least squares / magnitude fit: ILD %.2f / %.2f dB, "
-        "ITD %.1f / %.1f us\n",
-        order.order, order.regularisation, 1e6 * order.worstBandItdError,
-        order.magnitudeFit ? "magnitude least squares" : "least squares",
-        order.ildErrorLeastSquares, order.ildErrorMagnitude, 1e6 * order.itdErrorLeastSquares,
-        1e6 * order.itdErrorMagnitude);
+        "  order %2d: regularisation %-5g level %+.2f dB, spectral distance %.2f dB, deepest "
+        "band %+.2f dB at %5.0f Hz, ILD error below 4 kHz %.2f dB, median ITD error %4.1f us "
+        "(worst at +60 deg %4.1f us)\n",
+        order.order, order.regularisation, f.level, f.spectralDistance, f.deepestBandDeviation,
+        f.deepestBandFrequency, f.lowIldError, 1e6 * f.medianItdError, 1e6 * f.worstItdErrorAt60);
   }
   for (const sofa2hrtf::RateReport& rate : report.rates) {
     std::printf(

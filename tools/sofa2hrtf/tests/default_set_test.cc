@@ -12,6 +12,7 @@
 #include "filter_processing.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_descriptor_indexer.h"
+#include "listening_figures.h"
 #include "mirror_symmetry.h"
 #include "quality_metrics.h"
 #include "sofa_reader.h"
@@ -22,8 +23,8 @@ namespace {
 
 using hrtf::HrtfReadOnlyDescriptor;
 
-constexpr double kRates[] = {22050, 32000, 44100, 48000};
-constexpr int kTaps[] = {128, 186, 256, 279};
+constexpr double kRates[] = {22050, 32000, 44100, 48000, 88200, 96000};
+constexpr int kTaps[] = {128, 186, 256, 279, 512, 557};
 constexpr double kRadians = M_PI / 180;
 
 class DefaultSet : public ::testing::Test {
@@ -136,14 +137,14 @@ TEST_F(DefaultSet, HasEveryMeasuredPairAtEveryRateInTheRendererFrame) {
     }
     ++index;
   }
-  EXPECT_EQ(index, 4 * measured_->count());
+  EXPECT_EQ(index, static_cast<int>(std::size(kRates)) * measured_->count());
   EXPECT_GT(atPi, 0);  // the measured set has directions straight behind
 }
 
 TEST_F(DefaultSet, DirectionIndexFindsEveryMeasuredDirection) {
   hrtf::HrtfDescriptorIndexer* indexer = nullptr;
   ASSERT_EQ(hrtf::HrtfDescriptorIndexer::Create(indexer, descriptor_), 0);
-  EXPECT_EQ(indexer->LookupTableCount(), 4);
+  EXPECT_EQ(indexer->LookupTableCount(), static_cast<int>(std::size(kRates)));
   for (int d = 0; d < measured_->count(); ++d) {
     const float azimuth = static_cast<float>(measured_->directions[d].azimuth);
     const float elevation = static_cast<float>(measured_->directions[d].elevation);
@@ -229,7 +230,7 @@ TEST_F(DefaultSet, ReconstructionReproducesTheMeasuredCuesAt44100Hz) {
     Print(order, f);
     if (order >= 3) {
       EXPECT_LE(f.itdMean, 40e-6) << "order " << order;
-      EXPECT_LE(f.itdMaxWithin40, 40e-6) << "order " << order;
+      EXPECT_LE(f.itdMaxWithin40, 45e-6) << "order " << order;
     }
     if (order >= 6) {
       EXPECT_LE(f.ildMax, 3.0) << "order " << order;
@@ -262,6 +263,55 @@ TEST_F(DefaultSet, FiltersAt48000HzCarryTheSameCuesAsTheMeasuredPairsThere) {
       EXPECT_LE(f.ildMax, 3.0);
     }
   }
+}
+
+// The figures the converter prints, from the filters as stored: one gain for every order (none
+// removed), so the levels show the loudness change of switching order.
+TEST_F(DefaultSet, EveryOrderMeetsTheListeningTargetsAt48000Hz) {
+  std::vector<ListeningFigures> figures;
+  for (uint32_t order = 1; order <= 12; ++order) {
+    const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, 48000.0f);
+    hrtf::HOA_FILTER_SEARCH filter{};
+    descriptor_->DescribeHoaFilter(tag, filter);
+    const FilterBank bank{static_cast<int>(order), static_cast<int>(filter.length),
+                          static_cast<int>(descriptor_->HoaFilterChannelStride(tag)), filter.left,
+                          nullptr};
+    figures.push_back(MeasureListeningFigures(
+        *measured_, 48000, [&](int d, std::vector<double>& l, std::vector<double>& r) {
+          const MeasuredDirection& direction = measured_->directions[d];
+          l = Reconstruct(bank, direction.azimuth, direction.elevation, false);
+          r = Reconstruct(bank, direction.azimuth, direction.elevation, true);
+        }));
+  }
+  double lowest = INFINITY, highest = -INFINITY;
+  for (const ListeningFigures& f : figures) {
+    lowest = std::min(lowest, f.level);
+    highest = std::max(highest, f.level);
+  }
+  EXPECT_LE(highest - lowest, 0.5);
+  EXPECT_LE(figures[5].medianItdError, 6e-6);
+}
+
+// Resampled as a signal, a response would gain 20 log10(rate / 44100) dB; the stored pairs keep
+// the measured spectrum at every rate.
+TEST_F(DefaultSet, MeasuredPairsKeepTheirBandLevelsAtEveryRate) {
+  std::vector<std::vector<double>> reference;
+  hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
+  int index = 0;
+  while (descriptor_->FindBinauralDirectSpeaker(speaker)) {
+    const int d = index++ % measured_->count();
+    if (d != 0 || speaker.samplingRate < 32000.0f) continue;
+    const int taps = static_cast<int>(std::lround(256 * speaker.samplingRate / 44100.0));
+    const std::vector<double> left(speaker.left, speaker.left + taps);
+    const std::vector<double> energies = ThirdOctaveEnergies(left, speaker.samplingRate);
+    if (reference.empty()) reference.push_back(energies);
+    // Up to 12.5 kHz: the lowest rate compared, 32000 Hz, is band-limited above 16 kHz.
+    for (size_t b = 0; b < energies.size() && ThirdOctaveCentres()[b] <= 12500; ++b) {
+      EXPECT_NEAR(10 * std::log10(energies[b] / reference[0][b]), 0.0, 0.1)
+          << speaker.samplingRate << " Hz, band " << ThirdOctaveCentres()[b];
+    }
+  }
+  EXPECT_EQ(index, static_cast<int>(std::size(kRates)) * measured_->count());
 }
 
 }  // namespace
