@@ -17,8 +17,8 @@ void MyArialFont::initFont() {
   const std::lock_guard<std::mutex> lock(mutex);
   if (initCount++ == 0) {
     auto created = std::make_unique<MyTypeFace>();
-    created->typeface = juce::Typeface::createSystemTypefaceFor(
-        juce::Font(familyName(), 12.0f, juce::Font::plain));
+    created->typeface =
+        juce::Typeface::createSystemTypefaceFor(juce::Font(familyName(), 12.0f, juce::Font::plain));
     holder = std::move(created);
   }
 }
@@ -40,8 +40,8 @@ juce::Font MyArialFont::getArialFont(float height, bool bold, bool) {
     const std::lock_guard<std::mutex> lock(mutex);
     if (holder != nullptr) shared = holder->typeface;
   }
-  juce::Font font = shared != nullptr ? juce::Font(shared)
-                                      : juce::Font(familyName(), height, juce::Font::plain);
+  juce::Font font =
+      shared != nullptr ? juce::Font(shared) : juce::Font(familyName(), height, juce::Font::plain);
   if (bold) font.setBold(true);
   font.setHeight(height);
   return font;
