@@ -24,7 +24,8 @@ find_package(CURL REQUIRED)
 add_library(vortane_juce STATIC)
 target_link_libraries(vortane_juce
   PRIVATE ${VORTANE_JUCE_MODULES}
-  PUBLIC vortane_juce_options juce::juce_recommended_config_flags CURL::libcurl)
+  PUBLIC vortane_juce_options juce::juce_recommended_config_flags CURL::libcurl
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 # JUCE's own sources are not ours to keep warning-free.
 target_compile_options(vortane_juce PRIVATE -w)
 set_target_properties(vortane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -66,6 +67,10 @@ function(vortane_layer_closure out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Engineers sharing one working tree may see a test listed before its sources are saved; a local
+# build can skip such tests instead of failing to configure. CI keeps this off.
+option(VORTANE_SKIP_INCOMPLETE_TESTS "Leave out plug-in tests whose sources are missing" OFF)
+
 # vortane_add_test(<name> SOURCES <files...> LAYERS <layers...> [LIBS <targets...>]
 #                  [LABELS <labels...>] [NO_MAIN])
 # A GoogleTest executable over plug-in layers, linked with the test JUCE. NO_MAIN for suites
@@ -75,6 +80,14 @@ function(vortane_add_test name)
     return()
   endif()
   cmake_parse_arguments(T "NO_MAIN" "" "SOURCES;LAYERS;LIBS;LABELS" ${ARGN})
+  if(VORTANE_SKIP_INCOMPLETE_TESTS)
+    foreach(source ${T_SOURCES})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source} AND NOT EXISTS ${source})
+        message(STATUS "Skipping test ${name}: ${source} does not exist yet")
+        return()
+      endif()
+    endforeach()
+  endif()
   vortane_layer_closure(layers ${T_LAYERS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${layers} ${T_LIBS} vortane_juce GTest::gtest GTest::gmock)
