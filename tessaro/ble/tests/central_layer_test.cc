@@ -10,6 +10,7 @@
 #include "bridge/bridge_queue.h"
 #include "central/central_manager.h"
 #include "central/object.h"
+#include "central/radio.h"
 #include "hx_ble_sim.h"
 #include "sim_fixture.h"
 
@@ -95,8 +96,10 @@ class Recorder : public central::CentralManagerDelegate, public central::Periphe
 };
 
 // Runs first in this executable, so that the queue, the radio and the platform constants are
-// all made by racing first calls (ThreadSanitizer checks that they are made safely).
+// all made by racing first calls (ThreadSanitizer checks that they are made safely). The
+// simulated radio is asked for beforehand, as a script would, without making it.
 TEST(FirstUse, racing_first_scanners_and_devices_share_one_queue) {
+  central::PreferSimulatedRadio();
   constexpr int kThreads = 8;
   std::mutex mutex;
   std::condition_variable go;

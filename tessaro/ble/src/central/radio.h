@@ -1,5 +1,5 @@
-// The radio behind every central manager. The simulated radio (src/sim) is the only one here;
-// a backend for real hardware (BlueZ over D-Bus) would implement the same interface.
+// The radio behind every central manager: BlueZ over the system bus (src/bluez) or the
+// simulated radio (src/sim).
 //
 // Requests come from the central layer, on any thread; a radio answers through the Report
 // functions of CentralManager and Peripheral, which deliver on the queue, and never calls a
@@ -44,8 +44,14 @@ class Radio {
   virtual void SetNotify(Peripheral* peripheral, Characteristic* characteristic, bool enabled) = 0;
 };
 
-// The process's radio.
+// The process's radio, chosen on first use and kept for the life of the process: the simulated
+// radio when TESSARO_SIMULATED_TRACKER is "1" or a test asked for it first, otherwise BlueZ on
+// the system bus, which reports itself unsupported when there is no bus or no BlueZ. Choosing
+// never waits for the bus.
 Radio& ActiveRadio();
+
+// Asks for the simulated radio; no effect once the choice is made. Any thread.
+void PreferSimulatedRadio();
 
 }  // namespace tessaro::ble::central
 

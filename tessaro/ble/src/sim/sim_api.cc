@@ -4,6 +4,7 @@
 
 #include "bridge/bridge_queue.h"
 #include "central/object.h"
+#include "central/radio.h"
 #include "central/serial_queue.h"
 #include "hx_ble_sim.h"
 #include "hx_ble_uuid.h"
@@ -29,7 +30,12 @@ Data ToData(const uint8_t* value, size_t length) {
   return value != nullptr ? Data(value, value + length) : Data();
 }
 
-SimRadio& Radio() { return SimRadio::Instance(); }
+// Scripting the simulated radio is what selects it, so a test that sets up its peripherals
+// before the first central manager never reaches the system bus.
+SimRadio& Radio() {
+  tessaro::ble::central::PreferSimulatedRadio();
+  return SimRadio::Instance();
+}
 
 }  // namespace
 

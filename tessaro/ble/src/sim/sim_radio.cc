@@ -705,9 +705,3 @@ void SimRadio::ReleaseHeld() {
 }
 
 }  // namespace tessaro::ble::sim
-
-namespace tessaro::ble::central {
-
-Radio& ActiveRadio() { return sim::SimRadio::Instance(); }
-
-}  // namespace tessaro::ble::central
