@@ -37,7 +37,9 @@ TESSARO_EXPORT tessaro_hrtf* tessaro_hrtf_create_buffer(const void* data, size_t
  * nothing. */
 TESSARO_EXPORT void tessaro_hrtf_destroy(tessaro_hrtf* hrtf);
 
-/* True when the bytes are a valid HRTF set that a renderer can use. */
+/* True when the bytes are a valid HRTF set that a renderer can use. A set holding a filter (an
+ * HOA channel or a binaural-direct ear) longer than 4096 taps is not: no head-related response
+ * is that long, and the renderer's cost grows with its longest filter. */
 TESSARO_EXPORT bool tessaro_hrtf_is_valid(const tessaro_hrtf* hrtf);
 
 #ifdef __cplusplus

@@ -73,7 +73,7 @@ typedef int32_t _MOX_Result;
 #define MOX_ERROR_HRTF (-16)
 
 /* HRTF set. data must outlive the set (it is read in place). data null -8; creation -1; bytes
- * that are not a valid set -5. */
+ * that are not a valid set, among them a set with a filter longer than 4096 taps, -5. */
 TESSARO_EXPORT MOX_Hrtf* MOX_hrtfCreate(const void* data, size_t length, _MOX_Result* result);
 TESSARO_EXPORT void MOX_hrtfDestroy(MOX_Hrtf* hrtf);
 /* Null -16. */

@@ -50,6 +50,7 @@ enum HRTF_RESULT : int {
   HRTF_RESULT_BAD_DISTANCE = 45,
   HRTF_RESULT_SECOND_DISTANCE = 46,
   HRTF_RESULT_DISTANCE_RESERVED = 47,
+  HRTF_RESULT_FILTER_TOO_LONG = 48,  // Above HRTF_MAX_FILTER_LENGTH taps.
 };
 
 enum TAG_ID : uint32_t {
@@ -67,6 +68,11 @@ constexpr int TAG_ID_COUNT = 8;
 
 // The highest ambisonic order the engine renders; HOA filter tags above it are refused.
 constexpr uint32_t HRTF_MAX_HOA_ORDER = 12;
+
+// The longest filter (HOA channel or binaural-direct ear) a set may hold: 85 ms at 48 kHz, many
+// times a head-related response. The renderer's FFT is sized for the longest filter in use, so a
+// longer one would make every block of every source pay for it.
+constexpr uint32_t HRTF_MAX_FILTER_LENGTH = 4096;
 
 // Container id and order that match any container or order in a search.
 constexpr uint32_t HRTF_ANY_CONTAINER = 0xFFFFFFFFu;

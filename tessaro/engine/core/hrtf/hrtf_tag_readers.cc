@@ -207,6 +207,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseHoaFilter(const uint8_t* image, uint64_
       !LoadUint32(image, length, position, legacyLength)) {
     return HRTF_RESULT_TRUNCATED;
   }
+  if (filterLength > HRTF_MAX_FILTER_LENGTH) return HRTF_RESULT_FILTER_TOO_LONG;
   if (version >= 2 && legacyLength != 0) return HRTF_RESULT_BAD_LEGACY_LENGTH;
   // A stride shorter than the taps would make each channel read into the next one's samples.
   if (legacyLength != 0 && legacyLength < filterLength) return HRTF_RESULT_BAD_LEGACY_LENGTH;
@@ -255,6 +256,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseBinauralDirectSpeaker(const uint8_t* im
       !LoadUint64(image, length, position, rightOffset)) {
     return HRTF_RESULT_TRUNCATED;
   }
+  if (speakerLength > HRTF_MAX_FILTER_LENGTH) return HRTF_RESULT_FILTER_TOO_LONG;
   const uint64_t bytes = static_cast<uint64_t>(speakerLength) * sizeof(float);
   for (uint64_t offset : {leftOffset, rightOffset}) {
     const HRTF_RESULT result = CheckBlock(image, length, offset, bytes);

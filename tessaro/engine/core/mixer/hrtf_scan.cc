@@ -1,7 +1,7 @@
 #include "mixer/hrtf_scan.h"
 
 void LOCAL_computeMaxOrderAndLength(const hrtf::HrtfReadOnlyDescriptor* set, int workingOrder,
-                                    int& maxOrder, unsigned int& maxLength) {
+                                    float rate, int& maxOrder, unsigned int& maxLength) {
   if (!set) {
     maxOrder = workingOrder;
     maxLength = 0;
@@ -12,11 +12,11 @@ void LOCAL_computeMaxOrderAndLength(const hrtf::HrtfReadOnlyDescriptor* set, int
   hrtf::HOA_FILTER_SEARCH filter{};
   while (set->FindHoaFilter(filter)) {
     if (filter.order > order) order = filter.order;
-    if (filter.length > length) length = filter.length;
+    if (filter.samplingRate == rate && filter.length > length) length = filter.length;
   }
   hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
   while (set->FindBinauralDirectSpeaker(speaker)) {
-    if (speaker.length > length) length = speaker.length;
+    if (speaker.samplingRate == rate && speaker.length > length) length = speaker.length;
   }
   maxOrder = static_cast<int>(order);
   maxLength = length;

@@ -102,7 +102,7 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
   // FuMa tables stop at order 3; a higher order would index past them.
   if (!binaural && format == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return 2;
 
-  LOCAL_computeMaxOrderAndLength(set, order, hrtfMaxOrder_, hrtfMaxLength_);
+  LOCAL_computeMaxOrderAndLength(set, order, samplingRate, hrtfMaxOrder_, hrtfMaxLength_);
   samplingRate_ = samplingRate;
   extraLength_ = extraLength;
   if (CalculateEffectiveOrder(hrtfMaxLength_, extraLength_, fftOrder_) != 0) return 2;
@@ -277,23 +277,8 @@ bool Mixer::AllSourcesBinauralDirect() const {
 
 int Mixer::SetSamplingRate(float rate) {
   if (IsBinaural()) {
-    const int order = GetHOAOrder();
-    const int hoa = indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), rate);
-    const int direct =
-        indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f, rate);
-    if (hoa != 0 || direct != 0) {
-      // The decoder still holds the old rate's filters; only the selections go back.
-      indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), samplingRate_);
-      indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f,
-                                            samplingRate_);
-      return 2;
-    }
-    const int result = LoadHoaFilters(indexer_, true, order);
-    if (result != 0) {
-      SelectAndLoadFilters();
-      return result;
-    }
-    decoder_->ResetBuffersDirectAdd();
+    const int result = SwitchFiltersToRate(rate);
+    if (result != 0) return result;
   }
   samplingRate_ = rate;
   internalFormat_.SetSamplingFrequency(rate);

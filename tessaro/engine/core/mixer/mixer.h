@@ -230,6 +230,25 @@ class Mixer {
   int FindSource(const Source* source) const;
   int SlotOfBinauralDirectSource(int index) const;
 
+  // The decoder an HRTF set needs at one rate.
+  struct DecoderShape {
+    int maxOrder = 0;
+    unsigned int maxLength = 0;
+    int fftOrder = 0;
+  };
+  // Shapes the decoder after `set`'s filters at `rate`; `rebuild` tells whether the current
+  // decoder cannot take them or pays for a larger FFT than they need. 2 when they need an FFT
+  // beyond the largest, or another size than an attached equalizer's.
+  int PlanDecoder(const hrtf::HrtfReadOnlyDescriptor* set, float rate, DecoderShape& shape,
+                  bool& rebuild) const;
+  // A decoder of `shape` with the current one's settings and binaural-direct slots.
+  int BuildDecoder(const DecoderShape& shape, AmbisonicBinauralDecoder*& decoder) const;
+  // Replaces the decoder by one BuildDecoder made.
+  void AdoptDecoder(AmbisonicBinauralDecoder* decoder, const DecoderShape& shape);
+  // Binaural part of SetSamplingRate: selects and loads the rate's filters, into a new decoder
+  // when they need one; refused (2) when the set lacks HOA filters or speakers at the rate.
+  int SwitchFiltersToRate(float rate);
+
   // Buffers.
   int AllocateBuffers(StreamBuffers& buffers, int channels, int capacity) const;
   void FreeBuffers(StreamBuffers& buffers) const;

@@ -259,19 +259,94 @@ int Mixer::SetHOAOrder(int order) {
   return 0;
 }
 
+int Mixer::PlanDecoder(const hrtf::HrtfReadOnlyDescriptor* set, float rate, DecoderShape& shape,
+                       bool& rebuild) const {
+  LOCAL_computeMaxOrderAndLength(set, GetHOAOrder(), rate, shape.maxOrder, shape.maxLength);
+  if (CalculateEffectiveOrder(shape.maxLength, extraLength_, shape.fftOrder) != 0) return 2;
+  // An equalizer's transfer functions are made for one FFT size: filters that fit it keep it.
+  if (equalizer_) {
+    if (shape.fftOrder > fftOrder_) return 2;
+    shape.fftOrder = fftOrder_;
+  }
+  rebuild = shape.fftOrder != fftOrder_ ||
+            static_cast<unsigned int>(shape.maxOrder) > static_cast<unsigned int>(hrtfMaxOrder_) ||
+            shape.maxLength > hrtfMaxLength_;
+  if (!rebuild) {
+    shape.maxOrder = hrtfMaxOrder_;
+    shape.maxLength = hrtfMaxLength_;
+  }
+  return 0;
+}
+
+int Mixer::BuildDecoder(const DecoderShape& shape, AmbisonicBinauralDecoder*& decoder) const {
+  int result =
+      AmbisonicBinauralDecoder::Create(decoder, shape.fftOrder, shape.maxOrder, frameLength_,
+                                       static_cast<int>(shape.maxLength), extraLength_);
+  if (result == 0) {
+    decoder->SetEncodingFormat(GetHOAOrder(), GetHOAOrder());
+    decoder->Enable3D(decoder_->Is3DEnabled());
+    result = decoder->SetEqualizer(equalizer_);
+  }
+  for (int i = 0; i < binauralDirectSourceCount_ && result == 0; ++i) {
+    result = decoder->AddBinauralDirectSource();
+  }
+  if (result != 0) AmbisonicBinauralDecoder::Destroy(decoder);
+  return result;
+}
+
+void Mixer::AdoptDecoder(AmbisonicBinauralDecoder* decoder, const DecoderShape& shape) {
+  AmbisonicBinauralDecoder::Destroy(decoder_);
+  decoder_ = decoder;
+  hrtfMaxOrder_ = shape.maxOrder;
+  hrtfMaxLength_ = shape.maxLength;
+  fftOrder_ = shape.fftOrder;
+}
+
+int Mixer::SwitchFiltersToRate(float rate) {
+  DecoderShape shape;
+  bool rebuild = false;
+  if (PlanDecoder(set_, rate, shape, rebuild) != 0) return 2;
+  const int order = GetHOAOrder();
+  const int hoa = indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), rate);
+  const int direct =
+      indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f, rate);
+  const bool hadHoaFilters = hasHoaFilters_;
+  AmbisonicBinauralDecoder* decoder = nullptr;
+  int result = hoa != 0 || direct != 0 ? 2 : 0;
+  if (result == 0 && rebuild) result = BuildDecoder(shape, decoder);
+  bool keptDecoderLoaded = false;
+  if (result == 0) {
+    AmbisonicBinauralDecoder* target = rebuild ? decoder : decoder_;
+    std::swap(decoder_, target);
+    result = LoadHoaFilters(indexer_, true, order);
+    std::swap(decoder_, target);
+    keptDecoderLoaded = !rebuild;
+  }
+  if (result != 0) {
+    AmbisonicBinauralDecoder::Destroy(decoder);
+    hasHoaFilters_ = hadHoaFilters;
+    // A kept decoder that took the new rate's filters goes back to the old ones; otherwise the
+    // decoder still holds them and only the selections go back.
+    if (keptDecoderLoaded) {
+      SelectAndLoadFilters();
+    } else {
+      indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), samplingRate_);
+      indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f,
+                                            samplingRate_);
+    }
+    return result;
+  }
+  if (rebuild) AdoptDecoder(decoder, shape);
+  decoder_->ResetBuffersDirectAdd();
+  return 0;
+}
+
 int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
   if (!IsBinaural()) return 0;
   if (!set) return 2;
-  int maxOrder = 0;
-  unsigned int maxLength = 0;
-  LOCAL_computeMaxOrderAndLength(set, GetHOAOrder(), maxOrder, maxLength);
-  const bool rebuild =
-      static_cast<unsigned int>(maxOrder) > static_cast<unsigned int>(hrtfMaxOrder_) ||
-      maxLength > hrtfMaxLength_;
-  int fftOrder = fftOrder_;
-  if (rebuild && CalculateEffectiveOrder(maxLength, extraLength_, fftOrder) != 0) return 2;
-  // An equalizer's transfer functions are made for one FFT size.
-  if (equalizer_ && equalizer_->GetFftOrder() != fftOrder) return 2;
+  DecoderShape shape;
+  bool rebuild = false;
+  if (PlanDecoder(set, samplingRate_, shape, rebuild) != 0) return 2;
 
   hrtf::HrtfDescriptorIndexer* indexer = nullptr;
   if (hrtf::HrtfDescriptorIndexer::Create(indexer, set) != 0) {
@@ -289,18 +364,7 @@ int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
 
   const bool hadHoaFilters = hasHoaFilters_;
   AmbisonicBinauralDecoder* decoder = nullptr;
-  if (result == 0 && rebuild) {
-    result = AmbisonicBinauralDecoder::Create(decoder, fftOrder, maxOrder, frameLength_,
-                                              static_cast<int>(maxLength), extraLength_);
-    if (result == 0) {
-      decoder->SetEncodingFormat(GetHOAOrder(), GetHOAOrder());
-      decoder->Enable3D(decoder_->Is3DEnabled());
-      result = decoder->SetEqualizer(equalizer_);
-    }
-    for (int i = 0; i < binauralDirectSourceCount_ && result == 0; ++i) {
-      result = decoder->AddBinauralDirectSource();
-    }
-  }
+  if (result == 0 && rebuild) result = BuildDecoder(shape, decoder);
   if (result == 0) {
     AmbisonicBinauralDecoder* target = rebuild ? decoder : decoder_;
     std::swap(decoder_, target);
@@ -316,13 +380,7 @@ int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
     return result;
   }
 
-  if (rebuild) {
-    AmbisonicBinauralDecoder::Destroy(decoder_);
-    decoder_ = decoder;
-    hrtfMaxOrder_ = maxOrder;
-    hrtfMaxLength_ = maxLength;
-    fftOrder_ = fftOrder;
-  }
+  if (rebuild) AdoptDecoder(decoder, shape);
   hrtf::HrtfDescriptorIndexer::Destroy(indexer_);
   indexer_ = indexer;
   set_ = set;

@@ -183,7 +183,9 @@ const Corruption kCorruptions[] = {
     {"hoa_block_at_1040", [](SmallSet& s) { s.Patch<uint64_t>(s.Tag(s.hoaFilter) + 32, 1040); },
      17},
     {"hoa_length_beyond_file",
-     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.hoaFilter) + 24, 0x40000000u); }, 16},
+     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.hoaFilter) + 24, 4096); }, 16},
+    {"hoa_length_above_4096",
+     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.hoaFilter) + 24, 0x40000000u); }, 48},
     {"hoa_without_blocks",
      [](SmallSet& s) {
        s.Patch<uint64_t>(s.Tag(s.hoaFilter) + 32, 0);
@@ -195,7 +197,9 @@ const Corruption kCorruptions[] = {
     {"speaker_right_block_missing",
      [](SmallSet& s) { s.Patch<uint64_t>(s.Tag(s.speakerFront) + 40, 0); }, 15},
     {"speaker_length_beyond_file",
-     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.speakerFront) + 28, 0xFFFFFFFFu); }, 16},
+     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.speakerFront) + 28, 4096); }, 16},
+    {"speaker_length_above_4096",
+     [](SmallSet& s) { s.Patch<uint32_t>(s.Tag(s.speakerFront) + 28, 0xFFFFFFFFu); }, 48},
     {"azimuth_above_pi", [](SmallSet& s) { s.Patch<float>(s.Tag(s.speakerFront) + 16, 3.2f); }, 40},
     {"azimuth_minus_pi",
      [](SmallSet& s) { s.Patch<float>(s.Tag(s.speakerFront) + 16, -3.14159274f); }, 40},
@@ -312,6 +316,33 @@ const Arrangement kArrangements[] = {
        b.AddMetadata(0, {{"abc", "de"}});
      },
      0},
+    // Filters up to 4096 taps are sets a renderer can afford; one tap more is refused.
+    {"speaker_of_4096_taps",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 1);
+       b.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, 48000.0f, std::vector<float>(4096, 0.1f),
+                                  std::vector<float>(4096, 0.1f));
+     },
+     0},
+    {"speaker_of_4097_taps",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 1);
+       b.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, 48000.0f, std::vector<float>(4097, 0.1f),
+                                  std::vector<float>(4097, 0.1f));
+     },
+     48},
+    {"hoa_filter_of_4096_taps",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 1);
+       b.AddHoaFilter(1, 1, 48000.0f, 4096, std::vector<float>(4 * 4096, 0.1f), {});
+     },
+     0},
+    {"hoa_filter_of_4097_taps",
+     [](HrtfImageBuilder& b) {
+       b.AddContainer(1, 1);
+       b.AddHoaFilter(1, 1, 48000.0f, 4097, std::vector<float>(4 * 4097, 0.1f), {});
+     },
+     48},
     {"top_level_tag_inside_a_span",
      [](HrtfImageBuilder& b) {
        b.AddContainer(1, 2);

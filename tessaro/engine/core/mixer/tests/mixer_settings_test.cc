@@ -167,6 +167,31 @@ TEST_P(MixerRollback, FailedHeadChangeKeepsTheOldSet) {
   Mixer::Destroy(mixer_);
 }
 
+// Speakers of 4096 taps at 44100 Hz and of 16 at 48000 Hz: only the rate in use sizes the FFT
+// (with the fixture's 16 taps reserved for an equalizer, 2^8 at 48000 Hz and 2^14 at 44100 Hz).
+SyntheticSetOptions LongSpeakersAt44100() {
+  SyntheticSetOptions options;
+  options.hoaRates = {48000.0f, 44100.0f};
+  options.speakerRates = {48000.0f, 44100.0f};
+  options.speakerTapsPerRate = {16, 4096};
+  return options;
+}
+
+TEST_P(MixerRollback, FailedRateChangeKeepsTheOldRateAndDecoder) {
+  auto set = MakeSyntheticSet(LongSpeakersAt44100());
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(mixer_->SetHead(set->descriptor), 0);
+  ExpectRollback([this] { return mixer_->SetSamplingRate(44100); },
+                 [this] {
+                   ASSERT_EQ(mixer_->GetSamplingRate(), 48000);
+                   ASSERT_EQ(mixer_->FftOrder(), 8);
+                   ASSERT_TRUE(mixer_->HasHoaFilters());
+                 },
+                 GetParam().persistent);
+  EXPECT_EQ(mixer_->FftOrder(), 14);
+  Mixer::Destroy(mixer_);
+}
+
 INSTANTIATE_TEST_SUITE_P(Allocations, MixerRollback,
                          ::testing::Values(RollbackCase{"OneFailure", false},
                                            RollbackCase{"EveryLaterFailure", true}),
@@ -199,6 +224,25 @@ TEST_F(MixerSettings, RateChangeWithFullCoverageIsApplied) {
   EXPECT_FALSE(direct_->HasFilterChoice());
   Render();
   EXPECT_TRUE(direct_->HasFilterChoice());
+  Mixer::Destroy(mixer_);
+}
+
+TEST_F(MixerSettings, TheFftIsSizedByTheFiltersOfTheRateInUse) {
+  auto set = MakeSyntheticSet(LongSpeakersAt44100());
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(mixer_->SetHead(set->descriptor), 0);
+  EXPECT_EQ(mixer_->FftOrder(), 8);
+  AddSources();
+  const std::vector<float> at48000 = Render();
+  ASSERT_EQ(mixer_->SetSamplingRate(44100), 0);
+  EXPECT_EQ(mixer_->FftOrder(), 14);
+  EXPECT_EQ(mixer_->Decoder()->Blvs()->BinauralDirectSourceCount(), 1);
+  Render();
+  EXPECT_TRUE(direct_->HasFilterChoice());
+  ASSERT_EQ(mixer_->SetSamplingRate(48000), 0);
+  EXPECT_EQ(mixer_->FftOrder(), 8);
+  const std::vector<float> back = Render();
+  for (size_t i = 0; i < back.size(); ++i) ASSERT_NEAR(back[i], at48000[i], 1e-6) << i;
   Mixer::Destroy(mixer_);
 }
 

@@ -55,11 +55,12 @@ std::unique_ptr<LoadedSet> MakeSyntheticSet(const SyntheticSetOptions& options) 
   }
   if (options.speakers) {
     const float pi = 3.14159265f;
-    for (float rate : options.speakerRates) {
+    for (size_t r = 0; r < options.speakerRates.size(); ++r) {
+      const int taps = r < options.speakerTapsPerRate.size() ? options.speakerTapsPerRate[r]
+                                                             : options.speakerTaps;
       for (float azimuth : {0.0f, pi / 2, pi, -pi / 2}) {
-        builder.AddBinauralDirectSpeaker(1, azimuth, 0.0f, rate,
-                                         Impulses(1, options.speakerTaps, 2, false),
-                                         Impulses(1, options.speakerTaps, 3, false));
+        builder.AddBinauralDirectSpeaker(1, azimuth, 0.0f, options.speakerRates[r],
+                                         Impulses(1, taps, 2, false), Impulses(1, taps, 3, false));
       }
     }
   }

@@ -33,6 +33,8 @@ struct SyntheticSetOptions {
   std::vector<float> speakerRates{48000.0f};
   int hoaTaps = 16;
   int speakerTaps = 16;
+  // Taps of the speakers at speakerRates[i], when given; speakerTaps otherwise.
+  std::vector<int> speakerTapsPerRate;
   bool speakers = true;
 };
 

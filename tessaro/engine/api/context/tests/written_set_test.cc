@@ -1,6 +1,7 @@
-// Sets holding filters at 88200 and 96000 Hz, written by tools/hrtfwriter: a context at those
-// rates renders with that rate's own filters, switches between them, refuses rates above 96000 Hz
-// and tells when its set has nothing for the rate.
+// Sets written by tools/hrtfwriter, through the top interface: a context at 88200 or 96000 Hz
+// renders with that rate's own filters, switches between them, refuses rates above 96000 Hz and
+// tells when its set has nothing for the rate; a filter longer than any head's is refused, and a
+// long one of another rate costs the rate in use nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "context_records.h"
 #include "hrtf_image_builder.h"
+#include "mixer/mixer.h"
 #include "tessaro.h"
 #include "tessaro_low.h"
 
@@ -28,16 +30,27 @@ std::vector<float> WOnly(uint32_t channels, float gain) {
   return filters;
 }
 
-std::vector<uint8_t> SetImage(const std::vector<RateFilters>& rates) {
+// One binaural-direct speaker, behind the listener, of `taps` taps at `rate`; none for 0 taps.
+struct LongSpeaker {
+  float rate;
+  uint32_t taps;
+};
+
+std::vector<uint8_t> SetImage(const std::vector<RateFilters>& rates, LongSpeaker extra = {0, 0}) {
   hrtfwriter::HrtfImageBuilder builder{4};
   builder.AddChecksum();
   builder.AddGlobalHoaFilterInfo();
   builder.AddGlobalBinauralDirectSpeakerInfo();
-  builder.AddContainer(1, 1 + 2 * static_cast<uint32_t>(rates.size()));
+  const uint32_t extras = extra.taps > 0 ? 1 : 0;
+  builder.AddContainer(1, 1 + 2 * static_cast<uint32_t>(rates.size()) + extras);
   builder.AddDistance(1, 1.5f);
   for (const RateFilters& filters : rates) {
     builder.AddHoaFilter(1, 1, filters.rate, kTaps, WOnly(4, filters.gain), WOnly(4, filters.gain));
     builder.AddBinauralDirectSpeaker(1, 0.0f, 0.0f, filters.rate, WOnly(1, 1.0f), WOnly(1, 1.0f));
+  }
+  if (extras) {
+    const std::vector<float> response(extra.taps, 0.01f);
+    builder.AddBinauralDirectSpeaker(1, 3.0f, 0.0f, extra.rate, response, response);
   }
   return builder.Build();
 }
@@ -45,7 +58,7 @@ std::vector<uint8_t> SetImage(const std::vector<RateFilters>& rates) {
 const std::vector<RateFilters> kThreeRates = {
     {48000.0f, 0.5f}, {88200.0f, 0.25f}, {96000.0f, 0.125f}};
 
-class HighRateTest : public ::testing::Test {
+class WrittenSet : public ::testing::Test {
  protected:
   void Open(uint32_t rate, const std::vector<RateFilters>& rates) {
     const std::vector<uint8_t> image = SetImage(rates);
@@ -90,7 +103,7 @@ class HighRateTest : public ::testing::Test {
   tessaro_source* source_ = nullptr;
 };
 
-TEST_F(HighRateTest, EachHighRateRendersWithItsOwnFilters) {
+TEST_F(WrittenSet, EachHighRateRendersWithItsOwnFilters) {
   Open(48000, kThreeRates);
   const double reference = SteadyLeftLevel();
   ASSERT_GT(reference, 1e-3);
@@ -104,7 +117,7 @@ TEST_F(HighRateTest, EachHighRateRendersWithItsOwnFilters) {
   }
 }
 
-TEST_F(HighRateTest, ARateChangeBetweenHighRatesTakesTheNewRatesFiltersAndRefusesHigherOnes) {
+TEST_F(WrittenSet, ARateChangeBetweenHighRatesTakesTheNewRatesFiltersAndRefusesHigherOnes) {
   Open(96000, kThreeRates);
   const double at96000 = SteadyLeftLevel();
   tessaro_context_set_sample_rate(context_, 88200);
@@ -118,14 +131,47 @@ TEST_F(HighRateTest, ARateChangeBetweenHighRatesTakesTheNewRatesFiltersAndRefuse
   EXPECT_NEAR(SteadyLeftLevel() / at96000, 2.0, 2e-4);
 }
 
-TEST_F(HighRateTest, ASetWithoutFiltersForTheRateRendersSilenceAndSaysSo) {
+TEST_F(WrittenSet, ASetWithoutFiltersForTheRateRendersSilenceAndSaysSo) {
   Open(96000, {kThreeRates[0]});
   ASSERT_EQ(RendererRate(), 96000);
   EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
   EXPECT_EQ(SteadyLeftLevel(), 0.0);
 }
 
-TEST(HighRateLowInterface, RatesUpTo96000HzAreAcceptedAndHigherOnesRefused) {
+TEST_F(WrittenSet, AFilterLongerThan4096TapsMakesTheSetInvalid) {
+  const std::vector<uint8_t> image = SetImage(kThreeRates, {48000.0f, 63744});
+  hrtf_ = tessaro_hrtf_create_buffer(image.data(), image.size());
+  ASSERT_NE(hrtf_, nullptr);
+  EXPECT_FALSE(tessaro_hrtf_is_valid(hrtf_));
+  context_ = tessaro_context_create(48000, kFrames);
+  listener_ = tessaro_listener_create(context_, 2, TESSARO_LAYOUT_STEREO);
+  tessaro_listener_set_hrtf(listener_, hrtf_);
+  EXPECT_EQ(listener_->renderer, nullptr);
+  EXPECT_FALSE(tessaro_listener_is_rendering(listener_));
+}
+
+// The renderer's per-block work follows its FFT size, which only the filters of its rate set.
+TEST_F(WrittenSet, ALongFilterOfAnotherRateLeavesTheFftSizeAlone) {
+  Open(48000, kThreeRates);
+  const int plain = listener_->renderer->FftOrder();
+  const double level = SteadyLeftLevel();
+  TearDown();
+  const std::vector<uint8_t> image = SetImage(kThreeRates, {96000.0f, 4096});
+  tessaro_hrtf* longer = tessaro_hrtf_create_buffer(image.data(), image.size());
+  ASSERT_TRUE(tessaro_hrtf_is_valid(longer));
+  Open(48000, kThreeRates);
+  tessaro_listener_set_hrtf(listener_, longer);
+  tessaro_hrtf_destroy(hrtf_);
+  hrtf_ = longer;
+  ASSERT_NE(listener_->renderer, nullptr);
+  EXPECT_EQ(listener_->renderer->FftOrder(), plain);
+  EXPECT_NEAR(SteadyLeftLevel(), level, 1e-6);
+  tessaro_context_set_sample_rate(context_, 96000);
+  EXPECT_EQ(RendererRate(), 96000);
+  EXPECT_GT(listener_->renderer->FftOrder(), plain);
+}
+
+TEST(WrittenSetLowInterface, RatesUpTo96000HzAreAcceptedAndHigherOnesRefused) {
   const std::vector<uint8_t> image = SetImage(kThreeRates);
   _MOX_Result result = MOX_OK;
   MOX_Hrtf* set = MOX_hrtfCreate(image.data(), image.size(), &result);
