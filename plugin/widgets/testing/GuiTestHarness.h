@@ -118,6 +118,35 @@ int countPixels(const juce::Image& image, juce::Rectangle<int> area,
 int countPixelsNear(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour,
                     int tolerance = 8);
 
+// ---- Messages from widgets ------------------------------------------------------------------
+// Counts the change messages of one broadcaster as they are delivered; `onChange` runs on each
+// (for reading the widget's state at delivery, as an owner does).
+class ChangeCounter : public juce::ChangeListener {
+ public:
+  explicit ChangeCounter(juce::ChangeBroadcaster& broadcaster);
+  ~ChangeCounter() override;
+  void changeListenerCallback(juce::ChangeBroadcaster*) override;
+
+  int count = 0;
+  std::function<void()> onChange;
+
+ private:
+  juce::ChangeBroadcaster& broadcaster;
+};
+
+// Keeps every action message of one broadcaster in delivery order.
+class ActionRecorder : public juce::ActionListener {
+ public:
+  explicit ActionRecorder(juce::ActionBroadcaster& broadcaster);
+  ~ActionRecorder() override;
+  void actionListenerCallback(const juce::String& message) override;
+
+  juce::StringArray messages;
+
+ private:
+  juce::ActionBroadcaster& broadcaster;
+};
+
 // ---- Seams ----------------------------------------------------------------------------------
 // A clock that moves only when told. Installed into WidgetClock for its lifetime. The
 // millisecond counter starts at 1000, the wall time at 2024-01-01 00:00:00 UTC.
