@@ -1,3 +1,4 @@
+#include "binding_common.h"
 #include "change_detection.h"
 #include "context_records.h"
 #include "hx_memory.h"
@@ -6,9 +7,6 @@
 #include "tessaro_binding.h"
 
 namespace {
-
-// The renderer's ambisonic inputs stop at order 12.
-constexpr uint32_t kMaxAmbisonicChannels = 13 * 13;
 
 // For counts up to kMaxAmbisonicChannels, so the root's square cannot wrap.
 bool IsSquare(uint32_t channels) {
@@ -32,9 +30,7 @@ bool BedShapeIsSupported(uint32_t channels, uint32_t layout) {
 }
 
 size_t FramesFree(const tessaro_bed* bed) {
-  if (bed->context == nullptr) return 0;
-  const size_t size = bed->context->buffer_size;
-  return bed->write_position < size ? size - bed->write_position : 0;
+  return CycleFramesFrom(bed->context, bed->write_position);
 }
 
 }  // namespace

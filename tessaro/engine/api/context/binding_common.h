@@ -14,6 +14,19 @@ inline MOX_Mixer* RendererOf(const tessaro_context* context) {
   return context->listener->renderer;
 }
 
+// Frames of one cycle from `position` on: the renderer's frame length while there is one (a
+// buffer size it refused is never rendered), else the context's buffer size; 0 without a
+// context.
+inline size_t CycleFramesFrom(const tessaro_context* context, size_t position) {
+  if (context == nullptr) return 0;
+  size_t size = context->buffer_size;
+  if (MOX_Mixer* renderer = RendererOf(context)) {
+    const int length = MOX_mixerGetFrameLength(renderer, nullptr);
+    size = length > 0 ? static_cast<size_t>(length) : 0;
+  }
+  return position < size ? size - position : 0;
+}
+
 template <typename Object, typename Function>
 void ForEach(_HXList* registry, Function function) {
   _HXListIterator iterator;

@@ -1,3 +1,4 @@
+#include "binding_common.h"
 #include "change_detection.h"
 #include "context_records.h"
 #include "hx_memory.h"
@@ -40,9 +41,7 @@ tessaro_hrtf* HandleRendered(const tessaro_listener* listener, tessaro_hrtf* pre
 }
 
 size_t FramesLeft(const tessaro_listener* listener) {
-  if (listener->context == nullptr) return 0;
-  const size_t size = listener->context->buffer_size;
-  return listener->read_position < size ? size - listener->read_position : 0;
+  return CycleFramesFrom(listener->context, listener->read_position);
 }
 
 }  // namespace
@@ -54,6 +53,7 @@ tessaro_listener* tessaro_listener_create(tessaro_context* context, uint32_t cha
   // A second listener would own a second renderer that the context cannot reach.
   if (context == nullptr || context->listener != nullptr) return nullptr;
   if (!SpeakerLayoutFits(layout, channels) && !AmbisonicLayout(layout)) return nullptr;
+  if (channels > kMaxAmbisonicChannels) return nullptr;
   tessaro_listener* listener = static_cast<tessaro_listener*>(hx_malloc(sizeof(tessaro_listener)));
   if (listener == nullptr) return nullptr;
   listener->speaker_offsets = nullptr;

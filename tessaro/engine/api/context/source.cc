@@ -1,3 +1,4 @@
+#include "binding_common.h"
 #include "change_detection.h"
 #include "context_records.h"
 #include "hx_memory.h"
@@ -7,9 +8,7 @@
 namespace {
 
 size_t FramesFree(const tessaro_source* source) {
-  if (source->context == nullptr) return 0;
-  const size_t size = source->context->buffer_size;
-  return source->write_position < size ? size - source->write_position : 0;
+  return CycleFramesFrom(source->context, source->write_position);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The renderer's ambisonic streams stop at order 12; no layout has more channels.
+constexpr uint32_t kMaxAmbisonicChannels = 13 * 13;
+
 // True for layouts 0 to 8.
 bool IsSpeakerLayout(uint32_t layout);
 // True when a speaker layout can carry that many channels: layout 0 any count, layouts 1 to 8

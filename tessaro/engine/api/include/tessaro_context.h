@@ -9,9 +9,10 @@
  *
  * The renderer exists only while the listener has a valid HRTF set. Setters store the new value
  * and forward it to the renderer only when it differs from the stored one; the renderer may
- * refuse a value (a rate outside 22050..96000 Hz, an order outside 1..12, a buffer below 128
- * frames) and keeps its previous one then, while the context reports the stored value. Nothing in
- * this interface reports an error.
+ * refuse a value (a rate outside 22050..96000 Hz, an order outside 1..12, a buffer below 128 or
+ * above 65536 frames) and keeps its previous one then, while the context reports the stored
+ * value. Beds, sources and the listener then offer the frames the renderer renders per call.
+ * Nothing in this interface reports an error.
  *
  * Threads: the engine takes no locks. A context and every object made in it are used by one
  * thread at a time; setters, creation and destruction never run during tessaro_context_process. */

@@ -38,9 +38,10 @@ typedef struct tessaro_listener tessaro_listener;
 typedef struct tessaro_hrtf tessaro_hrtf;
 
 /* channels and layout (tessaro_layout) describe the output buffer. For layouts 1 to 8 the
- * channel count must be the layout's speaker count; layouts 0 to 8 carry a table of speaker
- * offsets (all zero for layout 0), layouts 9 to 13 none. Returns null when the context already
- * has a listener, when channels and layout do not fit together, or when memory runs out. */
+ * channel count must be the layout's speaker count, for every layout at most 169 (an order-12
+ * stream); layouts 0 to 8 carry a table of speaker offsets (all zero for layout 0), layouts 9 to
+ * 13 none. Returns null when the context already has a listener, when channels and layout do not
+ * fit together, or when memory runs out. */
 TESSARO_EXPORT tessaro_listener* tessaro_listener_create(tessaro_context* context,
                                                          uint32_t channels, uint32_t layout);
 /* Destroys the renderer (if any) and frees the listener; the HRTF handle stays. Null does

@@ -7,8 +7,9 @@
  *
  * Renderer frame: metres, x ahead, y to the left, z up, origin at the room's centre. Angles are
  * radians. Gains are linear, valid from 0 to 10 inclusive. Sample rates are Hz, valid from 22050
- * to 96000 inclusive; frame lengths are samples, valid from 128; ambisonic orders from 1 to 12.
- * NaN is out of range everywhere, and positions, orientations and angles must be finite (-7).
+ * to 96000 inclusive; frame lengths are samples, valid from 128 to 65536; ambisonic orders from 1
+ * to 12. NaN is out of range everywhere, and positions, orientations and angles must be finite
+ * (-7).
  *
  * Results: every function takes, last, an optional pointer to a _MOX_Result; when it is not null
  * it is written on every path, 0 on success. A refused call leaves every object as it was. A
@@ -82,7 +83,7 @@ TESSARO_EXPORT bool MOX_hrtfIsBinauralDirectSupported(const MOX_Hrtf* hrtf, _MOX
 
 /* Checks in this order: order not in 1..12 -7; hrtf null for binaural output -16; rate -7;
  * output -4; format (binaural: only -1; ambisonic: 0..4, FuMa up to order 3) -4; frame length
- * below 128 or extra length below 0 -7; renderer failure -1. */
+ * outside 128..65536 or extra length below 0 -7; renderer failure -1. */
 TESSARO_EXPORT MOX_Mixer* MOX_mixerCreate(int order, const MOX_Hrtf* hrtf, int sample_rate,
                                           bool attenuation, _MOX_Output output,
                                           _MOX_Ambisonic_Format format, int frame_length,

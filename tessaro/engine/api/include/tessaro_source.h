@@ -78,7 +78,9 @@ TESSARO_EXPORT void tessaro_source_set_priority(tessaro_source* source, int16_t 
 
 /* {context rate, f32, little-endian, 0, 1 channel, layout 1 mono}; rate 0 without a context. */
 TESSARO_EXPORT tessaro_format tessaro_source_buffer_format(const tessaro_source* source);
-/* Frames that still fit in this cycle (buffer size minus write position, never below 0). */
+/* Frames that still fit in this cycle: the frames rendered per call (the buffer size, or the
+ * renderer's length while it refuses that size; see tessaro_context.h) minus the write position,
+ * never below 0. */
 TESSARO_EXPORT size_t tessaro_source_buffer_space(const tessaro_source* source);
 /* Copies at most tessaro_source_buffer_space frames and advances the write position by the
  * frames taken; the rest of a longer request is dropped. */

@@ -99,6 +99,7 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
                 int extraLength) {
   const bool binaural = output == MOX_OUTPUT_BINAURAL;
   if (binaural && !set) return 2;
+  if (!IsValidFrameLength(frameLength)) return 2;
   // FuMa tables stop at order 3; a higher order would index past them.
   if (!binaural && format == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return 2;
 

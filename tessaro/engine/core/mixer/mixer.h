@@ -52,6 +52,9 @@ class Mixer {
   // Metres per second.
   static constexpr float kSpeedOfSound = 340.0f;
   static constexpr int kMinimumDelayLineLength = 8192;
+  // Longest frame: 1.4 s at 48 kHz, already 88 MB of stream buffers at order 12. Longer frames
+  // would ask for allocations no host needs and sizes the buffers' int arithmetic cannot hold.
+  static constexpr int kMaxFrameLength = 65536;
   // Largest span the encoder is given per call.
   static constexpr int kEncoderChunkLength = 16384;
   static constexpr int kMaxReflectionOrder = 2;
@@ -85,7 +88,9 @@ class Mixer {
   bool IsInitialized() const;
 
   // Validation the low interface applies before it calls the setters.
-  static bool IsValidFrameLength(int frameLength) { return frameLength >= 128; }
+  static bool IsValidFrameLength(int frameLength) {
+    return frameLength >= 128 && frameLength <= kMaxFrameLength;
+  }
   static bool IsValidQuaternion(float x, float y, float z, float w);
   static bool IsOutputGainValid(float gain) { return gain >= 0.0f && gain <= 10.0f; }
   static bool IsValidHrtf(const hrtf::HrtfReadOnlyDescriptor* set) { return set != nullptr; }

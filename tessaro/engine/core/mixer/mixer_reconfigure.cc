@@ -116,6 +116,7 @@ int Mixer::ResizeDelayLines(int length) {
 
 int Mixer::SetFrameLength(int frameLength) {
   if (frameLength == frameLength_) return 0;
+  if (!IsValidFrameLength(frameLength)) return 2;
   const int oldLength = frameLength_;
   const bool grow = frameLength > bufferCapacity_;
   const int capacity = grow ? frameLength : bufferCapacity_;

@@ -2,6 +2,7 @@
 // size, disabled objects, transfers cut to what fits, and a cycle that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "allocation_hook.h"
@@ -116,6 +117,38 @@ TEST_F(BoundContextTest, TransfersStopAtTheEndOfTheBuffer) {
   EXPECT_EQ(tessaro_source_buffer_space(source), 0u);
   tessaro_bed_destroy(bed);
   tessaro_source_destroy(source);
+}
+
+// Sizes beyond the longest frame are refused before anything is allocated for them, and every
+// object goes on offering the frames that are rendered.
+TEST_F(BoundContextTest, BufferSizesAboveTheLongestFrameAreRefusedWithoutAllocatingForThem) {
+  tessaro_source* source = tessaro_source_create(context_);
+  constexpr size_t kMegabyte = size_t{1} << 20;
+  for (size_t size : {size_t{65537}, size_t{100000000}, size_t{4294967295u}, SIZE_MAX}) {
+    SCOPED_TRACE(size);
+    allocation_hook::ForgetLargest();
+    tessaro_context_set_buffer_size(context_, size);
+    EXPECT_LT(allocation_hook::Largest(), kMegabyte);
+    EXPECT_EQ(tessaro_context_buffer_size(context_), size);
+    EXPECT_EQ(MOX_mixerGetFrameLength(Renderer(), nullptr), 256);
+    EXPECT_EQ(tessaro_source_buffer_space(source), 256u);
+    tessaro_context_process(context_);
+    EXPECT_EQ(tessaro_listener_buffer_size(listener_), 256u);
+  }
+  tessaro_context_set_buffer_size(context_, 65536);
+  EXPECT_EQ(MOX_mixerGetFrameLength(Renderer(), nullptr), 65536);
+  EXPECT_EQ(tessaro_source_buffer_space(source), 65536u);
+  tessaro_source_destroy(source);
+
+  // A listener of a context of such a size gets no renderer, and nothing is allocated for one.
+  tessaro_context* huge = tessaro_context_create(48000, 100000000);
+  tessaro_listener* listener = tessaro_listener_create(huge, 2, TESSARO_LAYOUT_STEREO);
+  allocation_hook::ForgetLargest();
+  tessaro_listener_set_hrtf(listener, hrtf_);
+  EXPECT_EQ(listener->renderer, nullptr);
+  EXPECT_LT(allocation_hook::Largest(), kMegabyte);
+  tessaro_listener_destroy(listener);
+  tessaro_context_destroy(huge);
 }
 
 TEST_F(BoundContextTest, TheBlockCycleAllocatesNothing) {

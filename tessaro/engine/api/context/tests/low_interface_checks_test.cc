@@ -130,6 +130,7 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
       {"mixerCreate FuMa order 4", -4, mixer(4, nullptr, 48000, 1, 4, 256, 0)},
       {"mixerCreate FuMa order 3", 0, mixer(3, nullptr, 48000, 1, 4, 256, 0)},
       {"mixerCreate frame 127", -7, mixer(2, set, 48000, 0, -1, 127, 0)},
+      {"mixerCreate frame 65537", -7, mixer(2, set, 48000, 0, -1, 65537, 0)},
       {"mixerCreate extra -1", -7, mixer(2, set, 48000, 0, -1, 256, -1)},
       // The order is checked before the missing set, the set before the rate.
       {"mixerCreate order before set", -7, mixer(0, nullptr, 192000, 0, -1, 256, 0)},
@@ -164,6 +165,8 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
        [&](_MOX_Result* r) { MOX_mixerSetSampleRate(ambisonic_, 48000, r); }},
       {"mixerSetFrameLength 127", -7,
        [&](_MOX_Result* r) { MOX_mixerSetFrameLength(binaural_, 127, r); }},
+      {"mixerSetFrameLength 65537", -7,
+       [&](_MOX_Result* r) { MOX_mixerSetFrameLength(binaural_, 65537, r); }},
       {"mixerSetFrameLength 128", 0,
        [&](_MOX_Result* r) { MOX_mixerSetFrameLength(binaural_, 128, r); }},
       {"mixerSetOutputGain 10", 0,

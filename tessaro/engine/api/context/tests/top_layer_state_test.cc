@@ -242,9 +242,13 @@ TEST(ObjectShapes, UnsupportedBedsAndListenersAreRefused) {
       {25, TESSARO_LAYOUT_FUMA, false, true},
       {25, TESSARO_LAYOUT_SID_SN3D, true, true},
       {169, TESSARO_LAYOUT_ACN_SN3D, true, true},
-      {196, TESSARO_LAYOUT_SID_N3D, false, true},
-      {65535u * 65535u, TESSARO_LAYOUT_ACN_N3D, false, true},
-      {UINT32_MAX, TESSARO_LAYOUT_ACN_N3D, false, true},
+      // No layout has more channels than an order-12 stream.
+      {196, TESSARO_LAYOUT_SID_N3D, false, false},
+      {65535u * 65535u, TESSARO_LAYOUT_ACN_N3D, false, false},
+      {UINT32_MAX, TESSARO_LAYOUT_ACN_N3D, false, false},
+      {169, TESSARO_LAYOUT_CUSTOM, false, true},
+      {170, TESSARO_LAYOUT_CUSTOM, false, false},
+      {348055019, TESSARO_LAYOUT_CUSTOM, false, false},
       {4, 14, false, false},
       {0, TESSARO_LAYOUT_CUSTOM, false, true},
   };

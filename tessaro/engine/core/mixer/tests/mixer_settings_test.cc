@@ -2,6 +2,7 @@
 // refused or failed call leaves a Mixer that renders as before.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,10 @@ TEST_F(MixerSettings, SmallerFrameLengthKeepsTheBuffersLargerOneGrowsThem) {
   EXPECT_EQ(mixer_->FrameLength(), 128);
   EXPECT_EQ(mixer_->BufferCapacity(), 256);
   EXPECT_EQ(object_->FrameLength(), 256);
+  // Beyond the longest frame nothing is tried (the delay lines' length would overflow an int).
+  EXPECT_EQ(mixer_->SetFrameLength(Mixer::kMaxFrameLength + 1), 2);
+  EXPECT_EQ(mixer_->SetFrameLength(INT_MAX), 2);
+  EXPECT_EQ(mixer_->FrameLength(), 128);
   ASSERT_EQ(mixer_->SetFrameLength(9000), 0);
   EXPECT_EQ(mixer_->BufferCapacity(), 9000);
   EXPECT_EQ(object_->FrameLength(), 9000);
