@@ -228,7 +228,7 @@ TESSARO_EXPORT _MOX_Ambisonic_Format MOX_sourceGetAmbisonicFormat(const MOX_Sour
                                                                   _MOX_Result* result);
 /* Input frame written before each mix: frame length floats (point source) or (order + 1)^2
  * interleaved channels x frame length (ambisonic). Owned by the source; it may move when the
- * mixer's frame length grows. */
+ * mixer's frame length grows. The mix limits its samples in place to +-65536, NaN taken as 0. */
 TESSARO_EXPORT float* MOX_sourceGetFrame(const MOX_Source* source, _MOX_Result* result);
 /* Ambisonic sources have no position (-3). */
 TESSARO_EXPORT void MOX_sourceGetPosition(const MOX_Source* source, float* x, float* y, float* z,

@@ -73,6 +73,13 @@ void AddSubstract(const float* a, const float* b, float* sum, float* diff, int n
   });
 }
 
+void Bound(float* x, float limit, int n) {
+  ForEachIndex(true, n, [=](int i) {
+    const float v = x[i];
+    x[i] = v >= -limit ? (v <= limit ? v : limit) : (v < -limit ? -limit : 0.0f);
+  });
+}
+
 void ScaleAndAdd(const float* x, float g, float* y, int n) {
   ForEachIndex(LanesAreIndependent(y, x, n), n, [=](int i) { y[i] += x[i] * g; });
 }

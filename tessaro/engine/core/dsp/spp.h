@@ -55,6 +55,9 @@ void InterleaveScale(const float* const* x, int channels, float g, float* y, int
 // Adds one channel of an interleaved buffer: y[i] += x[channel + i * channels] * g for n frames.
 void DeinterleaveScaleAdd(const float* x, int channel, int channels, float g, float* y, int n);
 
+// x[i] limited to [-limit, limit], NaN taken as 0 (limit > 0).
+void Bound(float* x, float limit, int n);
+
 // Direct-form FIR: y[i] = sum over j < m of h[j] * x[i + m - 1 - j], i < n. x holds m - 1 past
 // samples followed by the n new ones; h[0] weights the newest sample. With m <= 0 every output
 // is 0.

@@ -6,6 +6,8 @@
 //
 // Frame: Mix() reads FrameLength() samples from every source's frame buffer and writes the
 // interleaved output frame: binaural 2 x frames (left, right), ambisonic channel count x frames.
+// It first limits the input samples in place to +-kMaxInputSample (NaN taken as 0), so that
+// finite input always gives finite output.
 //
 // Coordinates: metres, renderer frame (x ahead, y left, z up), origin at the room's centre;
 // azimuth = atan2(y, x), elevation = asin(z / distance), radians.
@@ -55,6 +57,9 @@ class Mixer {
   // Longest frame: 1.4 s at 48 kHz, already 88 MB of stream buffers at order 12. Longer frames
   // would ask for allocations no host needs and sizes the buffers' int arithmetic cannot hold.
   static constexpr int kMaxFrameLength = 65536;
+  // Largest input sample, 96 dB above full scale. Sums of larger finite samples through the
+  // encoding gains, filters and FFTs overflow to infinity, and the output turns to NaN.
+  static constexpr float kMaxInputSample = 65536.0f;
   // Largest span the encoder is given per call.
   static constexpr int kEncoderChunkLength = 16384;
   static constexpr int kMaxReflectionOrder = 2;
@@ -213,6 +218,7 @@ class Mixer {
   };
 
   // Render steps.
+  void BoundSourceInputs();
   void AddObjectSourcesToEncoder(float* scratch, bool& encoded);
   void AddReflectionsToEncoder(float* scratch);
   void AddHOASourceToEncoderOutput();

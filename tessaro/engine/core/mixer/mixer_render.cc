@@ -19,6 +19,7 @@ void Mixer::Mix() {
     transformer_->ApplyRotation(false);
   }
 
+  BoundSourceInputs();
   bool encoded = false;
   if (objectSourceCount_ > 0) AddObjectSourcesToEncoder(output_buffer_, encoded);
   if (!encoded) {
@@ -34,6 +35,13 @@ void Mixer::Mix() {
     RenderBinaural(reflections);
   } else {
     RenderAmbisonic(reflections);
+  }
+}
+
+void Mixer::BoundSourceInputs() {
+  for (int i = 0; i < sourceCount_; ++i) {
+    const Source* source = sources_[i];
+    spp::Bound(source->GetFrameBuffer(), kMaxInputSample, source->ChannelCount() * frameLength_);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +125,17 @@ TEST(SppElementWise, NonPositiveCountWritesNothing) {
     spp::Convolve(x.data(), x.data(), y.data(), 2, n);
   }
   EXPECT_EQ(y, before);
+}
+
+TEST(SppElementWise, BoundLimitsEachSampleAndTakesNaNAsZero) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float max = std::numeric_limits<float>::max();
+  std::vector<float> x = {0.5f, -2.0f, 2.0f, 2.5f, -max, max, -inf, inf, nan, 5.0f};
+  spp::Bound(x.data(), 2.0f, static_cast<int>(x.size()) - 1);
+  const std::vector<float> expected = {0.5f, -2.0f, 2.0f, 2.0f, -2.0f, 2.0f, -2.0f, 2.0f, 0.0f};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(x[i], expected[i]) << i;
+  EXPECT_EQ(x.back(), 5.0f) << "past the count nothing is written";
 }
 
 // Packed spectrum product written out bin by bin.
