@@ -16,7 +16,6 @@ bool isFinite(const speakerPoint& speaker) {
 }
 
 void cleanName(speakerPoint& speaker, int position) {
-  speaker.name[sizeof(speaker.name) - 1] = '\0';
   copyUtf8Prefix(speaker.name, sizeof(speaker.name), speaker.name);
   const size_t length = std::strlen(speaker.name);
   if (!juce::CharPointer_UTF8::isValidString(speaker.name, static_cast<int>(length)))

@@ -106,6 +106,7 @@ class SpeakersManager {
   // false and leaves every slot as it was. A failed write gives false.
   juce::String getXMLString(int index) const;
   bool setXMLString(const juce::String& text, int index);
+  // true when setXMLString would take the text.
   static bool isLayoutStringValid(const juce::String& text);
   static juce::String getLayoutStringTitle(const juce::String& text);
   bool saveXMLSpeakersSet(const juce::File& file, int index) const;
@@ -121,6 +122,7 @@ class SpeakersManager {
   static juce::String getDefaultLayoutFolder();
 
   void setPrompts(Prompts prompts);
+  static Prompts defaultPrompts();
 
  private:
   bool isSlot(int index) const { return index >= 0 && index < numSlots; }
