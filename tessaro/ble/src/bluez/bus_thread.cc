@@ -2,20 +2,48 @@
 
 #include <poll.h>
 #include <sdbus-c++/Error.h>
+#include <sdbus-c++/Types.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
 namespace tessaro::ble::bluez {
+namespace {
+
+BusThread* the_thread = nullptr;
+
+}  // namespace
 
 BusThread::BusThread(std::function<void(sdbus::IConnection*)> connected, std::function<void()> lost)
     : connected_(std::move(connected)),
       lost_(std::move(lost)),
       wake_fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+  // sdbus-c++ makes every free-standing message, each variant among them, from one static
+  // connection that is destroyed at exit. Making one here registers that destruction before
+  // the stop below, so the stop runs first and the thread never uses a destroyed connection.
+  const sdbus::Variant first;
+  the_thread = this;
+  std::atexit(&BusThread::StopAtExit);
   std::thread([this] { Run(); }).detach();
+}
+
+void BusThread::StopAtExit() { the_thread->Stop(); }
+
+void BusThread::Stop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wake_fd_, &one, sizeof one);
+  ran_.wait_for(lock, std::chrono::seconds(1), [this] { return stopped_; });
+}
+
+bool BusThread::Stopping() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stopping_;
 }
 
 void BusThread::Post(std::function<void()> task) {
@@ -42,11 +70,14 @@ void BusThread::Run() {
     bus_.reset();
   }
   connected_(bus_.get());
-  for (;;) {
+  while (!Stopping()) {
     RunTasks();
     ProcessBus();
     Wait();
   }
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopped_ = true;
+  ran_.notify_all();
 }
 
 void BusThread::RunTasks() {
