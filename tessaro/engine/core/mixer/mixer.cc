@@ -310,13 +310,15 @@ int Mixer::SetEqualizer(Equalizer* equalizer) {
   Equalizer* previous = equalizer_;
   equalizer_ = equalizer;
   if (equalizer) equalizer->SelectIR(samplingRate_);
+  // The HOA banks make their equalized spectra when the filters are loaded.
   int result = decoder_->SetEqualizer(equalizer);
+  if (result == 0 && equalizer) result = SelectAndLoadFilters();
   if (result != 0) {
-    // The caller keeps an equalizer that was refused: it must not stay attached.
+    // The caller keeps an equalizer that was refused: it must not stay attached, or the Mixer
+    // would use and finally free an equalizer the caller frees.
     equalizer_ = previous;
     decoder_->SetEqualizer(previous);
-  } else if (equalizer) {
-    result = SelectAndLoadFilters();
+    if (previous) SelectAndLoadFilters();
   }
   decoder_->ResetBuffersDirectAdd();
   return result;

@@ -318,6 +318,15 @@ TEST_F(MixerSettings, EqualizerMustFitTheExtraLengthAndTheFftSize) {
   // The Mixer destroys the attached equalizer (LeakSanitizer checks).
 }
 
+TEST_P(MixerRollback, FailedEqualizerInstallationLeavesItWithTheCaller) {
+  Equalizer* equalizer = nullptr;
+  ASSERT_EQ(Equalizer::Create(equalizer, mixer_->FftOrder(), 1.0f, 1, 256, 16), 0);
+  ExpectRollback([&] { return mixer_->SetEqualizer(equalizer); },
+                 [this] { ASSERT_EQ(mixer_->GetEqualizer(), nullptr); }, GetParam().persistent);
+  EXPECT_EQ(mixer_->GetEqualizer(), equalizer);
+  Mixer::Destroy(mixer_);
+}
+
 TEST_F(MixerSettings, HeadNeedingAnotherFftSizeIsRefusedWhileAnEqualizerIsAttached) {
   Equalizer* equalizer = nullptr;
   ASSERT_EQ(Equalizer::Create(equalizer, mixer_->FftOrder(), 1.0f, 1, 256, 16), 0);
