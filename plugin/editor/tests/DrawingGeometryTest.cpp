@@ -57,6 +57,9 @@ struct BoxCase {
   double halfX, halfY, halfZ;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
 class BoundingBox : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoundingBox, BracketsEachCornerAlongItsThreeEdgesOverTheOuterFortyPercent) {
@@ -90,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoundingBox,
                          testing::Values(BoxCase{"HeadBoxWithZeroDepth", 0.028f, 0.05f, 0, 0.028,
                                                  0.05, 0.028},
                                          BoxCase{"CubeFromOneSize", 0.1f, 0, 0, 0.1, 0.1, 0.1},
-                                         BoxCase{"ThreeSizes", 0.2f, 0.3f, 0.4f, 0.2, 0.3, 0.4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         BoxCase{"ThreeSizes", 0.2f, 0.3f, 0.4f, 0.2, 0.3, 0.4}));
 
 TEST(StrokeLetters, DrawFBAndLInsideACapitalBoxAndNothingElse) {
   for (char letter : {'F', 'B', 'L'}) {

@@ -224,6 +224,9 @@ struct SpherePlacement {
   double x, y, z;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const SpherePlacement& c, std::ostream* out) { *out << c.name; }
+
 class SpherePixels : public testing::TestWithParam<SpherePlacement> {};
 
 // A 200 × 150 frame with the camera at (0, -2, 0) looking along +y with z up, 50° vertical
@@ -278,5 +281,4 @@ INSTANTIATE_TEST_SUITE_P(Placements, SpherePixels,
                          testing::Values(SpherePlacement{"Centre", 0, 0, 0},
                                          SpherePlacement{"BehindRightAbove", 0.5, 0.4, 0.3},
                                          SpherePlacement{"NearLeftBelow", -0.4, -0.8, -0.25},
-                                         SpherePlacement{"FarRightBelow", 0.3, 1.5, -0.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         SpherePlacement{"FarRightBelow", 0.3, 1.5, -0.5}));

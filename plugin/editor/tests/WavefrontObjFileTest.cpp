@@ -66,6 +66,9 @@ struct TripleCase {
   std::vector<std::tuple<int, int, int>> triples;  // vertex, texture, normal; 0-based
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const TripleCase& c, std::ostream* out) { *out << c.name; }
+
 class FaceTriples : public testing::TestWithParam<TripleCase> {};
 
 TEST_P(FaceTriples, ReadAsZeroBasedVertexTextureAndNormalIndices) {
@@ -89,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BadTextureZeroAndNegative", "1/a/3 0 -4", {{0, -1, 2}, {-1, -1, -1}, {-5, -1, -1}}},
         TripleCase{"EmptyNormal", "1//", {{0, -1, -1}}},
         // Numbers past int range saturate instead of overflowing.
-        TripleCase{"SaturatesPastIntRange", "99999999999999999999//2", {{INT_MAX - 1, -1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TripleCase{"SaturatesPastIntRange", "99999999999999999999//2", {{INT_MAX - 1, -1, 1}}}));
 
 TEST(ObjLoad, CutsAPolygonIntoAFanThatKeepsItsWinding) {
   Obj file;
@@ -151,6 +153,9 @@ struct DroppedFaceCase {
   const char* face;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const DroppedFaceCase& c, std::ostream* out) { *out << c.name; }
+
 class FacesNamingNoPosition : public testing::TestWithParam<DroppedFaceCase> {};
 
 TEST_P(FacesNamingNoPosition, AreDroppedWholeWhileTheOtherFacesStay) {
@@ -171,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FacesNamingNoPosition,
                                          DroppedFaceCase{"NotNumbers", "f a b c"},
                                          DroppedFaceCase{"MissingVertexNumber", "f /1/1 2 3"},
                                          DroppedFaceCase{"BeyondIntRange", "f 99999999999 1 2"},
-                                         DroppedFaceCase{"FewerThanThreeCorners", "f 1 2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                         DroppedFaceCase{"FewerThanThreeCorners", "f 1 2"}));
 
 TEST(ObjLoad, GivesACornerWithoutANormalTheDefaultWithoutShiftingTheOthers) {
   Obj file;
