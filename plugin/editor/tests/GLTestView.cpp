@@ -5,13 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace juce::gl;
+#include "GuiTestHarness.h"
 
-namespace juce {
-// JUCE's own dispatch of one message of the platform queue (Linux and Windows), which its modal
-// loops use; with those switched off it is the way for a test to turn the loop.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}  // namespace juce
+using namespace juce::gl;
 
 namespace {
 
@@ -49,16 +45,6 @@ class OffscreenTarget {
 };
 
 }  // namespace
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
-  const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMilliseconds;
-  while (!done()) {
-    if (juce::Time::getMillisecondCounter() > deadline) return done();
-    juce::dispatchNextMessageOnSystemQueue(true);
-    juce::Thread::sleep(1);
-  }
-  return true;
-}
 
 juce::Colour Pixels::at(int x, int y) const {
   const auto* p = &rgba[static_cast<size_t>((y * width + x) * 4)];
@@ -118,7 +104,7 @@ bool GLTestView::runInRenderCallback(std::function<void()> job) {
     jobDone = false;
   }
   context.triggerRepaint();
-  if (pumpUntil(
+  if (guitest::pumpUntil(
           [this] {
             const juce::ScopedLock sl(lock);
             return jobDone;

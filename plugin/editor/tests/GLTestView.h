@@ -9,10 +9,6 @@
 #include <functional>
 #include <vector>
 
-// Dispatches the message thread's queue until done() holds or the time-out passes; returns
-// done()'s last answer. Message thread only.
-bool pumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
-
 // RGBA bytes of a width × height read-back, rows from the bottom as GL returns them.
 struct Pixels {
   int width = 0, height = 0;

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "GLTestView.h"
+#include "GuiTestHarness.h"
 #include "OpenGLDrawing.h"
 #include "OpenGLWithGLU.h"
 #include "WavefrontObj.h"
@@ -73,6 +74,7 @@ bool renderHeadFront(GLTestView& view, WavefrontObj& model, Pixels& pixels) {
 }  // namespace
 
 TEST(HeadModelInGL, ShaderCompilesAndTheHeadDrawsGreyAndSymmetric) {
+  GUITEST_REQUIRE_DISPLAY();
   HeadOnContext head;
   GLTestView& view = head.view;
   Pixels pixels;
@@ -103,6 +105,7 @@ TEST(HeadModelInGL, ShaderCompilesAndTheHeadDrawsGreyAndSymmetric) {
 }
 
 TEST(HeadModelInGL, ReleasesItsObjectsWhileTheContextClosesAndBuildsThemAgainForTheNext) {
+  GUITEST_REQUIRE_DISPLAY();
   HeadOnContext head;
   GLTestView& view = head.view;
   Pixels pixels;
@@ -126,6 +129,7 @@ TEST(HeadModelInGL, ReleasesItsObjectsWhileTheContextClosesAndBuildsThemAgainFor
 // grid, two speakers, and the head at the listener position stood up and turned to face the
 // front of the room. The "3D view" camera of the view's presets.
 TEST(HeadModelInGL, AFrameLikeTheMainViewsShowsGridSpeakersAndHead) {
+  GUITEST_REQUIRE_DISPLAY();
   constexpr int kWidth = 320, kHeight = 240;
   HeadOnContext head;
   GLTestView& view = head.view;

@@ -8,6 +8,7 @@
 
 #include "DrawingGeometry.h"
 #include "GLTestView.h"
+#include "GuiTestHarness.h"
 #include "OpenGLDrawing.h"
 #include "OpenGLWithGLU.h"
 #include "StrokeLetters.h"
@@ -138,6 +139,7 @@ void expectExtent(const Extent& e, const double (&lo)[3], const double (&hi)[3],
 }  // namespace
 
 TEST(DisplayBoxInGL, DrawsTheSixtySixGridLinesInGridGreen) {
+  GUITEST_REQUIRE_DISPLAY();
   GLTestView view;
   const auto feedback = captureFeedback(view, 1.5f, [] { DisplayBox(1.5f); });
   const auto grid = linesOfColour(feedback, 50, 80, 50);
@@ -155,6 +157,7 @@ TEST(DisplayBoxInGL, DrawsTheSixtySixGridLinesInGridGreen) {
 }
 
 TEST(DisplayBoxInGL, StandsEachLetterUprightOnItsWallBesideTheCentre) {
+  GUITEST_REQUIRE_DISPLAY();
   GLTestView view;
   const auto feedback = captureFeedback(view, 1.0f, [] { DisplayBox(1.0f); });
   const auto letters = linesOfColour(feedback, 70, 70, 70);
@@ -185,6 +188,7 @@ TEST(DisplayBoxInGL, StandsEachLetterUprightOnItsWallBesideTheCentre) {
 }
 
 TEST(BoundingBoxInGL, DrawsTwentyFourLightGreyBracketsAroundTheOrigin) {
+  GUITEST_REQUIRE_DISPLAY();
   GLTestView view;
   const auto feedback = captureFeedback(view, 1.0f, [] { myBoundingBox(0.028f, 0.05f, 0); });
   const auto lines = linesOfColour(feedback, 180, 180, 180);
@@ -198,6 +202,7 @@ TEST(BoundingBoxInGL, DrawsTwentyFourLightGreyBracketsAroundTheOrigin) {
 }
 
 TEST(SolidSphereInGL, PutsEveryVertexOnTheSphereAndReachesItsPoles) {
+  GUITEST_REQUIRE_DISPLAY();
   GLTestView view;
   const auto feedback = captureFeedback(view, 1.0f, [] {
     glDisable(GL_LIGHTING);
@@ -232,6 +237,7 @@ class SpherePixels : public testing::TestWithParam<SpherePlacement> {};
 // A 200 × 150 frame with the camera at (0, -2, 0) looking along +y with z up, 50° vertical
 // field of view; the expected pixel comes from the perspective formula, not from GLU.
 TEST_P(SpherePixels, AppearInTheSpheresColourWhereTheProjectionPutsIt) {
+  GUITEST_REQUIRE_DISPLAY();
   constexpr int kWidth = 200, kHeight = 150;
   constexpr double kRadius = 0.1;
   const SpherePlacement at = GetParam();
