@@ -15,16 +15,21 @@
 
 #ifdef __cplusplus
 extern "C" {
+/* A C caller may pass any int where these enumerations are taken (the functions refuse values
+ * outside them); a fixed underlying type makes every such value one the C++ side may hold. */
+#define MOX_ENUM_TYPE : int32_t
+#else
+#define MOX_ENUM_TYPE
 #endif
 
 /* What a mixer writes into its output frame. */
-typedef enum _MOX_Output {
+typedef enum _MOX_Output MOX_ENUM_TYPE {
   MOX_OUTPUT_BINAURAL = 0, /* two ear signals, interleaved left, right */
   MOX_OUTPUT_AMBISONIC = 1 /* the rotated internal stream in one of the conventions below */
 } _MOX_Output;
 
 /* Channel order and normalisation of an ambisonic stream, chosen together. */
-typedef enum _MOX_Ambisonic_Format {
+typedef enum _MOX_Ambisonic_Format MOX_ENUM_TYPE {
   MOX_AMBISONIC_FORMAT_NONE = -1, /* binaural mixer, point source */
   MOX_AMBISONIC_FORMAT_ACN_N3D = 0,
   MOX_AMBISONIC_FORMAT_ACN_SN3D = 1,

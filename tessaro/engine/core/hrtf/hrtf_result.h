@@ -50,7 +50,8 @@ enum HRTF_RESULT : int {
   HRTF_RESULT_BAD_DISTANCE = 45,
   HRTF_RESULT_SECOND_DISTANCE = 46,
   HRTF_RESULT_DISTANCE_RESERVED = 47,
-  HRTF_RESULT_FILTER_TOO_LONG = 48,  // Above HRTF_MAX_FILTER_LENGTH taps.
+  HRTF_RESULT_FILTER_TOO_LONG = 48,    // Above HRTF_MAX_FILTER_LENGTH taps.
+  HRTF_RESULT_BAD_FILTER_SAMPLE = 49,  // NaN, infinite or above HRTF_MAX_FILTER_SAMPLE.
 };
 
 enum TAG_ID : uint32_t {
@@ -73,6 +74,9 @@ constexpr uint32_t HRTF_MAX_HOA_ORDER = 12;
 // times a head-related response. The renderer's FFT is sized for the longest filter in use, so a
 // longer one would make every block of every source pay for it.
 constexpr uint32_t HRTF_MAX_FILTER_LENGTH = 4096;
+// The largest magnitude of a filter sample: a gain of 120 dB, far above any head's, and small
+// enough that no sum of a render can overflow.
+constexpr float HRTF_MAX_FILTER_SAMPLE = 1e6f;
 
 // Container id and order that match any container or order in a search.
 constexpr uint32_t HRTF_ANY_CONTAINER = 0xFFFFFFFFu;

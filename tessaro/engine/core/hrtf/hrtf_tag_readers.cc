@@ -1,5 +1,6 @@
 // The per-kind tag readers and the process-wide table that dispatches to them.
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "hrtf/hrtf_descriptor.h"
@@ -19,12 +20,23 @@ uint64_t HoaBlockBytes(uint32_t order, uint32_t stride) {
   return channels * stride * sizeof(float);
 }
 
+// A NaN or infinite tap turns every later output sample into NaN, and a tap beyond the bound can
+// overflow the convolution sums.
+HRTF_RESULT CheckSamples(const uint8_t* block, uint64_t bytes) {
+  for (uint64_t at = 0; at + sizeof(float) <= bytes; at += sizeof(float)) {
+    float sample;
+    std::memcpy(&sample, block + at, sizeof sample);
+    if (!(std::fabs(sample) <= HRTF_MAX_FILTER_SAMPLE)) return HRTF_RESULT_BAD_FILTER_SAMPLE;
+  }
+  return HRTF_RESULT_OK;
+}
+
 HRTF_RESULT CheckBlock(const uint8_t* image, uint64_t length, uint64_t offset, uint64_t bytes) {
   const HRTF_RESULT result = HrtfReadOnlyDescriptor::CheckDataBlockValidity(
       image, offset, bytes, HrtfReadOnlyDescriptor::AlignedByte(bytes));
   if (result != HRTF_RESULT_OK) return result;
   if (offset > length || bytes > length - offset) return HRTF_RESULT_TRUNCATED;
-  return HRTF_RESULT_OK;
+  return CheckSamples(image + offset, bytes);
 }
 
 }  // namespace

@@ -192,6 +192,13 @@ const Corruption kCorruptions[] = {
        s.Patch<uint64_t>(s.Tag(s.hoaFilter) + 40, 0);
      },
      44},
+    {"hoa_sample_nan",
+     [](SmallSet& s) { s.Patch<float>(s.Peek<uint64_t>(s.Tag(s.hoaFilter) + 40) + 4, kNaN); }, 49},
+    {"hoa_sample_above_the_bound",
+     [](SmallSet& s) { s.Patch<float>(s.Peek<uint64_t>(s.Tag(s.hoaFilter) + 32), -1.5e6f); }, 49},
+    {"speaker_sample_infinite",
+     [](SmallSet& s) { s.Patch<float>(s.Peek<uint64_t>(s.Tag(s.speakerFront) + 32), INFINITY); },
+     49},
     {"speaker_block_fill_not_zero",
      [](SmallSet& s) { s.image[s.Peek<uint64_t>(s.Tag(s.speakerFront) + 32) + 12] = 1; }, 38},
     {"speaker_right_block_missing",
