@@ -1,13 +1,19 @@
-// Feeds arbitrary bytes to the reader as an image of exactly their length; images that load are
-// then searched, indexed and their filter pointers touched, so that a look-up pointing outside the
-// image shows up under AddressSanitizer.
+// Feeds arbitrary bytes to tessaro_hrtf_create_buffer as a set of exactly their length. A set
+// that is valid is searched, indexed and its filter pointers touched, so that a look-up pointing
+// outside the image shows up under AddressSanitizer, and then rendered through a context at one
+// of its rates: a point source and a binaural-direct source of finite input must come out
+// finite.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "context_records.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_descriptor_indexer.h"
+#include "tessaro.h"
 
 namespace {
 
@@ -63,11 +69,55 @@ void Exercise(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
   hrtf::HrtfDescriptorIndexer::Destroy(indexer);
 }
 
+// The first rate the set has filters for, or 48000 Hz.
+uint32_t SomeRate(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
+  hrtf::HOA_FILTER_SEARCH hoa{};
+  if (descriptor.FindHoaFilter(hoa) && hoa.samplingRate >= 1.0f && hoa.samplingRate < 1e6f) {
+    return static_cast<uint32_t>(hoa.samplingRate);
+  }
+  return 48000;
+}
+
+void Render(tessaro_hrtf* hrtf, uint32_t rate) {
+  constexpr size_t kFrames = 256;
+  tessaro_context* context = tessaro_context_create(rate, kFrames);
+  tessaro_context_set_hoa_order(context, 3);
+  tessaro_listener* listener = tessaro_listener_create(context, 2, TESSARO_LAYOUT_STEREO);
+  tessaro_source* point = tessaro_source_create(context);
+  tessaro_source* direct = tessaro_source_create(context);
+  tessaro_source_set_position(point, -1.0f, 0.5f, -1.0f);
+  tessaro_source_set_priority(direct, TESSARO_PRIORITY_BINAURAL_DIRECT);
+  tessaro_source_set_position(direct, 1.0f, 0.0f, 0.5f);
+  tessaro_listener_set_hrtf(listener, hrtf);
+  std::vector<float> input(kFrames, 0.5f), output(2 * kFrames);
+  for (int block = 0; block < 3; ++block) {
+    for (tessaro_source* source : {point, direct}) {
+      tessaro_source_buffer_reset(source);
+      tessaro_source_buffer_write(source, input.data(), kFrames);
+    }
+    tessaro_context_process(context);
+    tessaro_listener_buffer_read(listener, output.data(), kFrames);
+    for (float v : output) {
+      if (!std::isfinite(v)) {
+        std::fprintf(stderr, "hrtf fuzzer: a valid set rendered a non-finite sample\n");
+        std::abort();
+      }
+    }
+  }
+  tessaro_source_destroy(point);
+  tessaro_source_destroy(direct);
+  tessaro_listener_destroy(listener);
+  tessaro_context_destroy(context);
+}
+
 void LoadAndExercise(const uint8_t* image, size_t size) {
-  hrtf::HrtfReadOnlyDescriptor* descriptor = nullptr;
-  if (hrtf::HrtfReadOnlyDescriptor::Create(descriptor) != 0) return;
-  if (descriptor->Load(image, size) == 0) Exercise(*descriptor);
-  hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor);
+  tessaro_hrtf* hrtf = tessaro_hrtf_create_buffer(image, size);
+  if (hrtf == nullptr) return;
+  if (tessaro_hrtf_is_valid(hrtf)) {
+    Exercise(*hrtf->descriptor);
+    Render(hrtf, SomeRate(*hrtf->descriptor));
+  }
+  tessaro_hrtf_destroy(hrtf);
 }
 
 // Makes the whole-file XOR of the image 0xFFFFFFFF again, as a producer would.
@@ -88,15 +138,12 @@ void FixChecksum(uint8_t* image, size_t size) {
 // Each input is tried as it is and, since nearly every mutation breaks the whole-file checksum,
 // once more with the checksum word repaired, so that the tag readers see the mutations too.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A private copy of exactly `size` bytes: any read past it is caught.
-  uint8_t* image = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-  if (!image) return 0;
-  if (size) std::memcpy(image, data, size);
-  LoadAndExercise(image, size);
+  // The handle keeps a private copy of exactly `size` bytes: any read past it is caught.
+  LoadAndExercise(data, size);
   if (size >= 16) {
-    FixChecksum(image, size);
-    LoadAndExercise(image, size);
+    std::vector<uint8_t> image(data, data + size);
+    FixChecksum(image.data(), size);
+    LoadAndExercise(image.data(), size);
   }
-  std::free(image);
   return 0;
 }
