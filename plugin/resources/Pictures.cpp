@@ -138,26 +138,40 @@ void drawProductLogo(juce::Graphics& g, int width, int height) {
              spacing);
 }
 
+// A bold word and a light one after it, vertically centred in a mark of height h starting at
+// x, both narrowed together when they would run past `right`.
+struct WordMark {
+  juce::String boldWord, lightWord;
+  float sizeOfHeight, spacing;
+  juce::Colour boldColour, lightColour;
+};
+
+void drawWordMark(juce::Graphics& g, const WordMark& mark, float x, float right, float h) {
+  const float gap = 5;
+  auto bold = houseFont(h * mark.sizeOfHeight, true);
+  auto light = houseFont(h * mark.sizeOfHeight, false);
+  const float natural = spacedWidth(mark.boldWord, bold, mark.spacing) + gap +
+                        spacedWidth(mark.lightWord, light, mark.spacing);
+  const float scale = juce::jmin(1.0f, (right - x) / natural);
+  bold = bold.withHorizontalScale(scale);
+  light = light.withHorizontalScale(scale);
+  const float baseline = h * 0.5f + bold.getAscent() * 0.36f;
+  g.setColour(mark.boldColour);
+  spacedText(g, mark.boldWord, bold, x, baseline, mark.spacing);
+  g.setColour(mark.lightColour);
+  spacedText(g, mark.lightWord, light,
+             x + spacedWidth(mark.boldWord, bold, mark.spacing) + gap * scale, baseline,
+             mark.spacing);
+}
+
 void drawFamilyLogo(juce::Graphics& g, int width, int height) {
   const float h = (float)height;
   juce::Path tent;
   tent.addTriangle(2, h - 4, h * 0.5f + 2, 4, h + 2, h - 4);
   g.setColour(kHouseGold);
   g.strokePath(tent, juce::PathStrokeType(2.2f, juce::PathStrokeType::mitered));
-  const float x = h + 8, gap = 5, spacing = 0.12f;
-  auto bold = houseFont(h * 0.56f, true), light = houseFont(h * 0.56f, false);
-  // Narrow both words together when they would run past the right edge.
-  const float natural =
-      spacedWidth("ZELT", bold, spacing) + gap + spacedWidth("TOOLS", light, spacing);
-  const float scale = juce::jmin(1.0f, ((float)width - x - 1) / natural);
-  bold = bold.withHorizontalScale(scale);
-  light = light.withHorizontalScale(scale);
-  const float baseline = h * 0.5f + bold.getAscent() * 0.36f;
-  g.setColour(juce::Colours::white);
-  spacedText(g, "ZELT", bold, x, baseline, spacing);
-  g.setColour(juce::Colour(0xFFB8C4CC));
-  spacedText(g, "TOOLS", light, x + spacedWidth("ZELT", bold, spacing) + gap * scale, baseline,
-             spacing);
+  drawWordMark(g, {"ZELT", "TOOLS", 0.56f, 0.12f, juce::Colours::white, juce::Colour(0xFFB8C4CC)},
+               h + 8, (float)width - 1, h);
 }
 
 void drawEngineLogo(juce::Graphics& g, int width, int height) {
@@ -167,13 +181,10 @@ void drawEngineLogo(juce::Graphics& g, int width, int height) {
   g.setColour(juce::Colours::white);
   g.strokePath(hexagon, juce::PathStrokeType(1.6f));
   g.fillEllipse(h * 0.5f - 2.5f, h * 0.5f - 2.5f, 5, 5);
-  const auto bold = houseFont(h * 0.62f, true), light = houseFont(h * 0.62f, false);
-  const float baseline = h * 0.5f + bold.getAscent() * 0.36f;
-  const float x = h + 6;
-  spacedText(g, "KELVOR", bold, x, baseline, 0.10f);
-  g.setColour(juce::Colours::white.withAlpha(0.75f));
-  spacedText(g, "PRO", light, x + spacedWidth("KELVOR", bold, 0.10f) + 5, baseline, 0.10f);
-  juce::ignoreUnused(width);
+  drawWordMark(
+      g,
+      {"KELVOR", "PRO", 0.62f, 0.10f, juce::Colours::white, juce::Colours::white.withAlpha(0.75f)},
+      h + 6, (float)width - 1, h);
 }
 
 // The two-dimensional slider's ball: a lit sphere, highlight at the upper left.

@@ -27,4 +27,18 @@ void draw(juce::Graphics& g, const juce::Button& button, const juce::String& tex
                    juce::Justification::centred, 2);
 }
 
+void TwoTexts::setParams(juce::Button& button, const juce::String& text,
+                         const juce::String& toggled, bool toggles, bool triggeredOnMouseDown) {
+  togglesOnClick = toggles;
+  if (toggles) button.setClickingTogglesState(true);
+  if (triggeredOnMouseDown) button.setTriggeredOnMouseDown(true);
+  button.setToggleState(false, juce::dontSendNotification);
+  toggledText = toggled;
+  button.setButtonText(text);
+}
+
+juce::String TwoTexts::textOf(const juce::Button& button) const {
+  return button.getToggleState() ? toggledText : button.juce::Button::getButtonText();
+}
+
 }  // namespace ButtonText

@@ -17,4 +17,19 @@ struct Style {
 void draw(juce::Graphics& g, const juce::Button& button, const juce::String& text,
           const Style& style);
 
+// The two-text scheme: the button text while the toggle state is off, a second text while on.
+class TwoTexts {
+ public:
+  // `togglesOnClick` and `triggeredOnMouseDown` switch the JUCE settings on (false switches
+  // neither off); the toggle state is set off without notification.
+  void setParams(juce::Button& button, const juce::String& text, const juce::String& toggledText,
+                 bool togglesOnClick, bool triggeredOnMouseDown);
+  juce::String textOf(const juce::Button& button) const;
+  bool toggles() const { return togglesOnClick; }
+
+ private:
+  juce::String toggledText;
+  bool togglesOnClick = false;
+};
+
 }  // namespace ButtonText

@@ -8,18 +8,11 @@ MyJuceSimpleTextButton::MyJuceSimpleTextButton(const juce::String& name) : juce:
 }
 
 void MyJuceSimpleTextButton::setParams(const juce::String& text, const juce::String& toggled,
-                                       bool toggles, bool triggeredOnMouseDown) {
-  togglesOnClick = toggles;
-  if (toggles) setClickingTogglesState(true);
-  if (triggeredOnMouseDown) setTriggeredOnMouseDown(true);
-  setToggleState(false, juce::dontSendNotification);
-  toggledText = toggled;
-  setButtonText(text);
+                                       bool togglesOnClick, bool triggeredOnMouseDown) {
+  texts.setParams(*this, text, toggled, togglesOnClick, triggeredOnMouseDown);
 }
 
-juce::String MyJuceSimpleTextButton::getButtonText() const {
-  return getToggleState() ? toggledText : juce::Button::getButtonText();
-}
+juce::String MyJuceSimpleTextButton::getButtonText() const { return texts.textOf(*this); }
 
 juce::Font MyJuceSimpleTextButton::getFont() {
   const float h = (float)(textHeight > 0 ? textHeight - 1 : getHeight());
@@ -36,7 +29,7 @@ void MyJuceSimpleTextButton::GetControlHighliteInfo(short& on, short& colourInde
 }
 
 void MyJuceSimpleTextButton::mouseUp(const juce::MouseEvent& e) {
-  if (!togglesOnClick) {
+  if (!texts.toggles()) {
     const juce::Component::SafePointer<MyJuceSimpleTextButton> alive(this);
     setState(buttonNormal);
     internalClickCallback(e.mods);
@@ -51,7 +44,7 @@ void MyJuceSimpleTextButton::paintButton(juce::Graphics& g, bool, bool down) {
   juce::Colour fill = normalFill;
   if (!isEnabled())
     fill = juce::Colours::grey;
-  else if (togglesOnClick ? getToggleState() : down)
+  else if (texts.toggles() ? getToggleState() : down)
     fill = downFill;
   g.setColour(fill);
   g.fillRoundedRectangle(getLocalBounds().toFloat(), cornerRadius);

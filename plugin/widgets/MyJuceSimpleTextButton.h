@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ButtonText.h"
 #include "ControlHighlight.h"
 
 // The kit's rounded grey push button, with a second text for its toggled state and a house
@@ -42,7 +43,6 @@ class MyJuceSimpleTextButton : public juce::Button {
   void paintButton(juce::Graphics&, bool highlighted, bool down) override;
 
  private:
-  juce::String toggledText;
-  bool togglesOnClick = false;
+  ButtonText::TwoTexts texts;
   ControlHighlight highlight;
 };

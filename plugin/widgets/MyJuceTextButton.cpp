@@ -8,25 +8,18 @@ MyJuceTextButton::MyJuceTextButton(const juce::String& name) : juce::ImageButton
 }
 
 void MyJuceTextButton::setParams(const juce::String& text, const juce::String& toggled,
-                                 bool toggles, bool triggeredOnMouseDown) {
-  togglesOnClick = toggles;
-  if (toggles) setClickingTogglesState(true);
-  if (triggeredOnMouseDown) setTriggeredOnMouseDown(true);
-  setToggleState(false, juce::dontSendNotification);
-  toggledText = toggled;
-  setButtonText(text);
+                                 bool togglesOnClick, bool triggeredOnMouseDown) {
+  texts.setParams(*this, text, toggled, togglesOnClick, triggeredOnMouseDown);
 }
 
-juce::String MyJuceTextButton::getButtonText() const {
-  return getToggleState() ? toggledText : juce::Button::getButtonText();
-}
+juce::String MyJuceTextButton::getButtonText() const { return texts.textOf(*this); }
 
 juce::Font MyJuceTextButton::getFont() {
   return MyArialFont::sShared.getArialFont(juce::jmin(15.0f, 0.8f * (float)getHeight()), false);
 }
 
 juce::Image MyJuceTextButton::getCurrentImage() {
-  if (!togglesOnClick) return {};
+  if (!texts.toggles()) return {};
   return getToggleState() ? getDownImage() : getNormalImage();
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ButtonText.h"
 #include "ControlHighlight.h"
 
 // The two-text scheme of MyJuceSimpleTextButton on a JUCE image button: the down image shows
@@ -31,7 +32,6 @@ class MyJuceTextButton : public juce::ImageButton {
   void paintButton(juce::Graphics&, bool highlighted, bool down) override;
 
  private:
-  juce::String toggledText;
-  bool togglesOnClick = false;
+  ButtonText::TwoTexts texts;
   ControlHighlight highlight;
 };
