@@ -1,5 +1,6 @@
 #include "WavefrontObjFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <tuple>
 
