@@ -32,6 +32,23 @@ elseif(NOT TESSARO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TESSARO_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# clang links its sanitizer runtime into executables only, so the shared libraries, which are
+# linked with --no-undefined, take the runtime's shared copy, found next to clang's own files.
+if(NOT TESSARO_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(TESSARO_SANITIZE STREQUAL "address")
+    set(runtime libclang_rt.asan-x86_64.so)
+  else()
+    set(runtime libclang_rt.tsan-x86_64.so)
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+    OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT EXISTS "${runtime_path}")
+    message(FATAL_ERROR "clang's sanitizer runtime ${runtime} is missing (package libclang-rt-14-dev)")
+  endif()
+  get_filename_component(runtime_dir ${runtime_path} DIRECTORY)
+  add_link_options(-shared-libsan "LINKER:-rpath,${runtime_dir}")
+endif()
+
 # Adds the sub-directory when it already holds a CMakeLists.txt, so that parts of the tree can
 # grow independently. Test folders are left out of builds without tests.
 function(tessaro_add_subdirectory dir)

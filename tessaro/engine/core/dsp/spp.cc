@@ -5,6 +5,9 @@
 // Tells the vectoriser that the iterations of the next loop do not depend on each other.
 #if defined(__clang__)
 #define SPP_INDEPENDENT_LOOP _Pragma("clang loop vectorize(assume_safety)")
+// The hint is a permission, not a demand: where clang still keeps a loop scalar (the packed
+// complex products, sanitizer builds) the loop is right as it stands.
+#pragma clang diagnostic ignored "-Wpass-failed"
 #elif defined(__GNUC__)
 #define SPP_INDEPENDENT_LOOP _Pragma("GCC ivdep")
 #else

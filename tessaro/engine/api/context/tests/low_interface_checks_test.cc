@@ -89,7 +89,7 @@ TEST_F(LowInterfaceTest, EveryCheckReportsItsCode) {
         },
         MOX_sourceDestroy);
   };
-  auto point = [this](MOX_Mixer* m, bool direct, int order, float px, float py, float pz) {
+  auto point = [](MOX_Mixer* m, bool direct, int order, float px, float py, float pz) {
     return Creation<MOX_Source*>(
         [=](_MOX_Result* r) { return MOX_sourceCreate(m, direct, order, px, py, pz, r); },
         MOX_sourceDestroy);
