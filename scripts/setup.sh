@@ -38,8 +38,26 @@ run_tests() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
+# Installs the plug-in where Linux VST3 hosts look, replacing an older copy of the bundle (which
+# carries its libraries and a copy of the default HRTF set), and puts the default HRTF set into
+# the plug-in's HRTF folder unless one is there already: a set the user put there is kept.
+install_plugin() {
+  local bundle=$1/plugin/Vortane_artefacts/Release/VST3/Vortane.vst3
+  local plugins=$HOME/.vst3
+  mkdir -p "$plugins"
+  rm -rf "$plugins/Vortane.vst3"
+  cp -R "$bundle" "$plugins/"
+  local data=${XDG_DATA_HOME:-$HOME/.local/share}
+  if [ -n "${VORTANE_DATA_DIR:-}" ]; then data=$VORTANE_DATA_DIR/data; fi
+  local hrtf=$data/Zelt/VortaneData
+  mkdir -p "$hrtf"
+  if [ ! -e "$hrtf/default.hrtf" ]; then cp "$1/hrtf/default.hrtf" "$hrtf/default.hrtf"; fi
+  echo "Installed $plugins/Vortane.vst3 (HRTF sets in $hrtf)"
+}
+
 main_job() {
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_TESTS=OFF
+  install_plugin build/release
   echo "Built:"
   find build/release -maxdepth 5 -name 'lib*.so' -printf '  %p\n' | sort
   # The engine's own demonstration: a generated tone circling the listener, rendered binaurally
@@ -49,16 +67,44 @@ main_job() {
   echo "Rendered build/release/circle.wav (8 s tone circling the head; listen on headphones)"
 }
 
+# The engine and kernel suites built with clang: it compiles some code differently enough (the
+# alignment of vector types) to expose faults gcc hides. The plug-in is left out.
+clang_engine_tests() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_PLUGIN=OFF "$@"
+  cmake --build "$dir" -j "$jobs" --target tessaro/engine/all tessaro/kernel/all
+  run_tests "$dir/tessaro/kernel"
+  run_tests "$dir/tessaro/engine"
+}
+
 all_tests() {
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCH=ON
   run_tests build/release
   local prebuilt=-DTESSARO_DEFAULT_HRTF_PREBUILT=$root/build/release/hrtf/default.hrtf
   configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=address "$prebuilt"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_tests build/asan -LE slow
+    run_tests build/asan
   configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=thread "$prebuilt"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan -L threaded
+  clang_engine_tests build/clang -DCMAKE_BUILD_TYPE=Release "$prebuilt"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    clang_engine_tests build/clang-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSARO_SANITIZE=address "$prebuilt"
   if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
+  fuzz_state_blocks build/fuzz
+}
+
+# The plug-in's state-block reader under libFuzzer (clang, ASan+UBSan) for a bounded time.
+fuzz_state_blocks() {
+  local dir=$1
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSARO_BUILD_FUZZ=ON -DTESSARO_BUILD_TESTS=ON -DTESSARO_SANITIZE=
+  cmake --build "$dir" --target framing_reader_fuzzer
+  mkdir -p "$dir/framing_corpus"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+    "$dir/plugin/framework/fuzz/framing_reader_fuzzer" -max_total_time="${TESSARO_FUZZ_SECONDS:-60}" \
+    -max_len=4096 -timeout=10 "$dir/framing_corpus"
 }
 
 benchmarks() {
