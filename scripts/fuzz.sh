@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the engine's libFuzzer targets with clang in build/fuzz (the engine instrumented with
-# ASan and UBSan) and runs each for a bounded time over a seed corpus written by the .hrtf writer:
-# call sequences on the public C interface, and .hrtf bytes through tessaro_hrtf_create_buffer.
+# Builds the engine's libFuzzer targets with clang in build/fuzz-engine (the engine instrumented
+# with ASan and UBSan) and runs each for a bounded time over a seed corpus written by the .hrtf
+# writer: call sequences on the public C interface, and .hrtf bytes through
+# tessaro_hrtf_create_buffer.
 # Any finding (crash, sanitizer report, leak, an input slower than the timeout or allocating more
 # than the memory limit) fails the script.
 #   TESSARO_FUZZ_SECONDS   run time of each fuzzer (default 45)
-#   TESSARO_FUZZ_BUILD     build directory (default build/fuzz)
+#   TESSARO_FUZZ_BUILD     build directory (default build/fuzz-engine)
 #   TESSARO_FUZZ_JOBS      build parallelism (default: all processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${TESSARO_FUZZ_BUILD:-build/fuzz}
+build=${TESSARO_FUZZ_BUILD:-build/fuzz-engine}
 seconds=${TESSARO_FUZZ_SECONDS:-45}
 jobs=${TESSARO_FUZZ_JOBS:-$(nproc)}
 
@@ -34,3 +35,14 @@ run() {
 }
 run interface_fuzzer "$interface_corpus" 4096
 run hrtf_bytes_fuzzer "$hrtf_corpus" 16384
+
+# The plug-in's layout XML reader, over a JUCE core that clang compiles and instruments for it,
+# needs the plug-in configured: it has a build directory of its own.
+plugin_build="$build-plugin"
+cmake -S . -B "$plugin_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTESSARO_BUILD_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_PLUGIN=ON -DTESSARO_SANITIZE=
+cmake --build "$plugin_build" -j "$jobs" --target layout_xml_fuzzer layout_xml_fuzz_seeds
+layout_corpus="$plugin_build/corpus/layouts"
+"$plugin_build/plugin/processor/fuzz/layout_xml_fuzz_seeds" "$layout_corpus"
+fuzz_dir="$plugin_build/plugin/processor/fuzz" run layout_xml_fuzzer "$layout_corpus" 16384
