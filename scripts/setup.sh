@@ -17,6 +17,7 @@ packages=(
   juce-modules-source libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libxcomposite-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev libasound2-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core xvfb xauth
+  libsdbus-c++-dev dbus python3-dbusmock python3-dbus python3-gi
 )
 
 install_packages() {

@@ -1,6 +1,9 @@
-/* The simulated radio: the only Bluetooth backend on Linux, where no real hardware is reached.
- * Tests use this interface to script the adapter and virtual peripherals with their GATT
- * databases; every central manager of the library talks to this radio.
+/* The simulated radio, in place of BlueZ. Tests use this interface to script the adapter and
+ * virtual peripherals with their GATT databases. A process's radio is chosen once, when its
+ * first scanner or device starts: calling any function of this header except hx_ble_sim_drain
+ * and hx_ble_sim_live_objects before then (hx_ble_sim_reset at the start of a test), or setting
+ * TESSARO_SIMULATED_TRACKER=1, makes it this radio; afterwards they only script a radio that no
+ * central manager may be using.
  *
  * The radio is process-wide. Script calls may come from any thread; they never call back into
  * the caller: every effect reaches the library's objects later, on the library's serial queue.

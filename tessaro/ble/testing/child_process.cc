@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -37,25 +39,54 @@ std::vector<std::string> Environment(const std::vector<std::string>& overrides) 
   return entries;
 }
 
+// program itself when it names a path, else the first executable of that name on PATH.
+std::string Executable(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  size_t begin = 0;
+  while (begin <= folders.size()) {
+    const size_t end = std::min(folders.find(':', begin), folders.size());
+    const std::string candidate = folders.substr(begin, end - begin) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    begin = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool ChildProcess::Start(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment, bool quiet, int pass_fd) {
   Stop();
+  const std::string executable = Executable(argv.at(0));
+  if (executable.empty()) return false;
+  // Everything the child needs is made before the fork: between fork and exec it may only
+  // make system calls.
   std::vector<std::string> arguments = argv;
   std::vector<std::string> variables = Environment(environment);
   std::vector<char*> argument_pointers = Pointers(arguments);
   std::vector<char*> variable_pointers = Pointers(variables);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
-  pid_t pid = -1;
-  const int result = posix_spawnp(&pid, argument_pointers[0], &actions, nullptr,
-                                  argument_pointers.data(), variable_pointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return false;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    // A test that crashes must not leave its daemons behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    if (pass_fd >= 0) {
+      if (pass_fd == 3) {
+        fcntl(3, F_SETFD, 0);
+      } else {
+        dup2(pass_fd, 3);
+      }
+    }
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    if (quiet) dup2(null, STDERR_FILENO);
+    execve(executable.c_str(), argument_pointers.data(), variable_pointers.data());
+    _exit(127);
+  }
   pid_ = pid;
   return true;
 }

@@ -19,7 +19,8 @@ class ChildProcess {
   // Starts argv (argv[0] searched on PATH unless it holds a slash) with this process's
   // environment plus the NAME=value entries of environment. Its standard output goes to
   // /dev/null, its standard error too when quiet. pass_fd, when not negative, becomes the
-  // child's descriptor 3. False when the program could not be started.
+  // child's descriptor 3. The child is killed when this process dies. False when the program
+  // could not be started.
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
              bool quiet, int pass_fd = -1);
   // SIGTERM, and SIGKILL after two seconds; waits for the child. Nothing when not running.

@@ -95,7 +95,7 @@ class BluezTest : public ::testing::Test {
   }
 
   void ConnectTracker() {
-    AddTracker();
+    ASSERT_NO_FATAL_FAILURE(AddTracker());
     const _HXBleDeviceInfo info = FindTracker();
     device_ = hx_ble_device_create(&info, nullptr, EventRecorder::OnDevice, &device_events_);
     hx_ble_device_connect(device_);
@@ -116,7 +116,7 @@ class BluezTest : public ::testing::Test {
 
   // Connects and discovers the device, the tracker service and the orientation characteristic.
   void OpenOrientation() {
-    ConnectTracker();
+    ASSERT_NO_FATAL_FAILURE(ConnectTracker());
     hx_ble_device_discover(device_);
     ASSERT_TRUE(device_events_.WaitFor(2));
     ASSERT_EQ(device_events_.last().type, HX_BLE_EVENT_DISCOVERED);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 using BluezDevice = BluezTest;
 
 TEST_F(BluezDevice, AConnectedDeviceReadsWritesAndNotifiesOverDbus) {
-  OpenOrientation();
+  ASSERT_NO_FATAL_FAILURE(OpenOrientation());
   size_t before = entry_events_.size();
   hx_ble_characteristic_read(orientation_);
   RecordedEvent read = NextEntryEvent(before);
@@ -156,7 +156,7 @@ class BluezFailure : public BluezTest, public ::testing::WithParamInterface<Fail
 };
 
 TEST_P(BluezFailure, AMethodAnsweringWithADbusErrorFailsTheOperation) {
-  OpenOrientation();
+  ASSERT_NO_FATAL_FAILURE(OpenOrientation());
   size_t before = entry_events_.size();
   hx_ble_characteristic_read(orientation_);
   ASSERT_EQ(NextEntryEvent(before).error, 0);
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(BluezDevice, ACharacteristicThatVanishesFailsLaterRequests) {
-  OpenOrientation();
+  ASSERT_NO_FATAL_FAILURE(OpenOrientation());
   mock_.RemoveObject(orientation_path_);
   CatchUp();
   const size_t before = entry_events_.size();
@@ -208,7 +208,7 @@ TEST_F(BluezDevice, ACharacteristicThatVanishesFailsLaterRequests) {
 }
 
 TEST_F(BluezDevice, ALostLinkInvalidatesTheEntriesAndReportsTheLostConnection) {
-  OpenOrientation();
+  ASSERT_NO_FATAL_FAILURE(OpenOrientation());
   const size_t before = device_events_.size();
   mock_.DropLink(tracker_);
   ASSERT_TRUE(device_events_.WaitFor(before + 2));
@@ -220,7 +220,7 @@ TEST_F(BluezDevice, ALostLinkInvalidatesTheEntriesAndReportsTheLostConnection) {
 }
 
 TEST_F(BluezDevice, ADeviceBluezForgetsWhileConnectedIsLost) {
-  ConnectTracker();
+  ASSERT_NO_FATAL_FAILURE(ConnectTracker());
   mock_.RemoveDevice(adapter_, tracker_);
   ASSERT_TRUE(device_events_.WaitFor(2));
   EXPECT_EQ(device_events_.last().state, HX_BLE_STATE_DISCONNECTED);
@@ -228,7 +228,7 @@ TEST_F(BluezDevice, ADeviceBluezForgetsWhileConnectedIsLost) {
 }
 
 TEST_F(BluezDevice, PoweringTheAdapterOffEndsTheLinkWithALostConnection) {
-  ConnectTracker();
+  ASSERT_NO_FATAL_FAILURE(ConnectTracker());
   mock_.SetPowered(adapter_, false);
   ASSERT_TRUE(device_events_.WaitFor(2));
   EXPECT_EQ(device_events_.last().state, HX_BLE_STATE_DISCONNECTED);
@@ -248,7 +248,7 @@ TEST_F(BluezDevice, AConnectBluezRefusesEndsDisconnectedWithAConnectionError) {
 }
 
 TEST_F(BluezDevice, DestroyingAConnectedDeviceDisconnectsItInBluez) {
-  ConnectTracker();
+  ASSERT_NO_FATAL_FAILURE(ConnectTracker());
   EXPECT_TRUE(mock_.IsConnected(tracker_));
   hx_ble_device_destroy(device_);
   device_ = nullptr;
@@ -258,7 +258,7 @@ TEST_F(BluezDevice, DestroyingAConnectedDeviceDisconnectsItInBluez) {
 using BluezPresence = BluezTest;
 
 TEST_F(BluezPresence, BluezLeavingEndsTheLinkAndBluezComingBackIsFollowed) {
-  ConnectTracker();
+  ASSERT_NO_FATAL_FAILURE(ConnectTracker());
   mock_.Stop();
   ASSERT_TRUE(device_events_.WaitFor(2));
   EXPECT_EQ(device_events_.last().state, HX_BLE_STATE_DISCONNECTED);

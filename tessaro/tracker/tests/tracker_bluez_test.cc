@@ -125,7 +125,7 @@ class TrackerOverBluez : public ::testing::Test {
 };
 
 TEST_F(TrackerOverBluez, FindsConnectsReadsSubscribesFollowsAStreamAndCentres) {
-  FindAndConnect();
+  ASSERT_NO_FATAL_FAILURE(FindAndConnect());
   const std::vector<Seen> connected = log_.Events();
   const std::vector<int32_t> expected = {
       HX_TRACKER_EVENT_STATE_CHANGED, HX_TRACKER_EVENT_MANUFACTURER, HX_TRACKER_EVENT_FIRMWARE,
@@ -164,7 +164,7 @@ TEST_F(TrackerOverBluez, FindsConnectsReadsSubscribesFollowsAStreamAndCentres) {
 }
 
 TEST_F(TrackerOverBluez, LinkLossMidStreamIsTheTrackersLostConnection) {
-  FindAndConnect();
+  ASSERT_NO_FATAL_FAILURE(FindAndConnect());
   log_.Clear();
   mock_.Notify(orientation_, Wire(0, 0.6, 0, 0.8));
   mock_.Notify(orientation_, Wire(0, 0, 0.6, 0.8));

@@ -100,7 +100,10 @@ void BluezRadio::Connected(sdbus::IConnection* bus) {
   try {
     Subscribe();
   } catch (const sdbus::Error&) {
-    // The bus broke while the rules were being added; the thread reports it as lost.
+    // A bus that refuses to pass on BlueZ's signals is as good as none.
+    matches_.clear();
+    bus_ = nullptr;
+    UpdateState();
     return;
   }
   asking_owner_ = true;
@@ -120,11 +123,7 @@ void BluezRadio::Connected(sdbus::IConnection* bus) {
           }
         }
         owner_ = owner;
-        if (owner_.empty()) {
-          UpdateState();
-        } else {
-          Load();
-        }
+        Reload();
       });
 }
 
@@ -156,40 +155,38 @@ void BluezRadio::Lost() {
   bus_ = nullptr;
   owner_.clear();
   asking_owner_ = false;
-  loading_ = false;
   traffic_.clear();
-  Vanish();
+  Reload();
 }
 
-void BluezRadio::Load() {
-  loading_ = true;
-  const uint64_t generation = ++generation_;
-  CallBluez("/", kObjectManagerInterface, "GetManagedObjects", nullptr,
-            [this, generation](sdbus::MethodReply* reply, const sdbus::Error* error) {
-              if (generation != generation_) return;
-              loading_ = false;
-              denied_ = error != nullptr && IsAccessDenied(*error);
-              ManagedObjects objects;
-              if (reply != nullptr) {
-                try {
-                  *reply >> objects;
-                } catch (const sdbus::Error&) {
-                  objects.clear();
-                }
-              }
-              model_.Replace(objects);
-              Settle();
-            });
-}
-
-void BluezRadio::Vanish() {
+void BluezRadio::Reload() {
+  // Nothing of an earlier BlueZ survives: a new owner of the name starts from scratch.
   ++generation_;
-  loading_ = false;
   denied_ = false;
   model_.Clear();
   DropAllLinks();
   EndScans();
   for (auto& [device, traffic] : traffic_) traffic.ours = false;
+  loading_ = !owner_.empty();
+  if (loading_) {
+    const uint64_t generation = generation_;
+    CallBluez("/", kObjectManagerInterface, "GetManagedObjects", nullptr,
+              [this, generation](sdbus::MethodReply* reply, const sdbus::Error* error) {
+                if (generation != generation_) return;
+                loading_ = false;
+                denied_ = error != nullptr && IsAccessDenied(*error);
+                ManagedObjects objects;
+                if (reply != nullptr) {
+                  try {
+                    *reply >> objects;
+                  } catch (const sdbus::Error&) {
+                    objects.clear();
+                  }
+                }
+                model_.Replace(objects);
+                Settle();
+              });
+  }
   Settle();
 }
 
@@ -209,17 +206,8 @@ void BluezRadio::OnNameOwnerChanged(sdbus::Message& message) {
   }
   if (name != kBluezService || new_owner == owner_) return;
   asking_owner_ = false;
-  // A new owner is a new BlueZ: nothing of the old one survives.
-  if (!owner_.empty()) {
-    owner_.clear();
-    Vanish();
-  }
   owner_ = new_owner;
-  if (owner_.empty()) {
-    UpdateState();
-  } else {
-    Load();
-  }
+  Reload();
 }
 
 void BluezRadio::OnInterfacesAdded(sdbus::Message& message) {
@@ -288,8 +276,12 @@ void BluezRadio::Settle() {
 
 BluezRadio::ManagerState BluezRadio::CurrentState() const {
   if (bus_ == nullptr) return ManagerState::kUnsupported;
-  if (asking_owner_ || loading_) return ManagerState::kUnknown;
+  if (asking_owner_) return ManagerState::kUnknown;
   if (owner_.empty()) return ManagerState::kUnsupported;
+  // A BlueZ that comes back after the managers heard of one reads as the platform's Bluetooth
+  // restarting, so their requests wait for what follows; the first one is simply not known yet.
+  if (loading_)
+    return state_ == ManagerState::kUnknown ? ManagerState::kUnknown : ManagerState::kResetting;
   if (denied_) return ManagerState::kUnauthorized;
   const std::string* adapter = model_.DefaultAdapter();
   if (adapter == nullptr) return ManagerState::kUnsupported;

@@ -3,7 +3,8 @@
 //
 // - adapter state: the first adapter (by object path) powered on or off; no system bus, no
 //   BlueZ on it, or no adapter read as unsupported, and a bus policy that refuses the user as
-//   unauthorised. BlueZ coming or going later is followed.
+//   unauthorised. BlueZ coming or going later is followed; while its objects load, the state
+//   reads as resetting.
 // - scanning: Adapter1 discovery with a service filter; devices are reported when they appear
 //   and on every advertisement BlueZ passes on (a new RSSI, advertised data).
 // - connections: Device1 Connect and Disconnect; a link counts as up once BlueZ has connected
@@ -119,8 +120,8 @@ class BluezRadio final : public central::Radio {
   void Connected(sdbus::IConnection* bus);
   void Lost();
   void Subscribe();
-  void Load();
-  void Vanish();
+  // Forgets everything BlueZ told, and loads the object tree of BlueZ's owner when there is one.
+  void Reload();
   void OnNameOwnerChanged(sdbus::Message& message);
   void OnInterfacesAdded(sdbus::Message& message);
   void OnInterfacesRemoved(sdbus::Message& message);
