@@ -17,8 +17,6 @@ ActionRecorder::ActionRecorder(juce::ActionBroadcaster& b) : broadcaster(b) {
 }
 ActionRecorder::~ActionRecorder() { broadcaster.removeActionListener(this); }
 
-void ActionRecorder::actionListenerCallback(const juce::String& message) {
-  messages.add(message);
-}
+void ActionRecorder::actionListenerCallback(const juce::String& message) { messages.add(message); }
 
 }  // namespace guitest
