@@ -80,8 +80,8 @@ class EditorWindow : public juce::Component, private juce::ComponentListener {
  public:
   explicit EditorWindow(juce::AudioProcessorEditor* editorToShow) : editor(editorToShow) {
     setOpaque(true);
-    addToDesktop(0);
     ignoreXErrors();
+    addToDesktop(0);
     setVisible(true);
     addAndMakeVisible(editor);
     editor->addComponentListener(this);
