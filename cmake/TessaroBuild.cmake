@@ -49,16 +49,17 @@ if(NOT TESSARO_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_link_options(-shared-libsan "LINKER:-rpath,${runtime_dir}")
 endif()
 
-# Adds the sub-directory when it already holds a CMakeLists.txt, so that parts of the tree can
-# grow independently. Test folders are left out of builds without tests.
+# Adds a sub-directory of the tree; a missing one stops the configuration, so that a lost file
+# never quietly drops a part of a library. Test folders are left out of builds without tests.
 function(tessaro_add_subdirectory dir)
   get_filename_component(leaf ${dir} NAME)
   if(leaf STREQUAL "tests" AND NOT TESSARO_BUILD_TESTS)
     return()
   endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt is missing")
   endif()
+  add_subdirectory(${dir})
 endfunction()
 
 # An engine component is a static archive of position-independent code. The shared
@@ -106,6 +107,24 @@ function(tessaro_check_c_headers target include_dir)
     target_compile_options(${target}_c_headers PRIVATE -std=c11 -pedantic -Werror)
     target_link_libraries(${target}_c_headers PRIVATE ${target})
   endif()
+endfunction()
+
+# tessaro_check_exported_symbols(<shared library> <list file>)
+# A test comparing the dynamic symbols the library defines with the list kept in the tree, and a
+# target <library>_symbols_update that rewrites the list from the build. Sanitizer builds export
+# their runtime's symbols as well and have no such test.
+set(TESSARO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(tessaro_check_exported_symbols target list)
+  if(NOT TESSARO_BUILD_TESTS OR NOT TESSARO_SANITIZE STREQUAL "")
+    return()
+  endif()
+  set(command ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DEXPECTED=${list}
+    -DNM=${CMAKE_NM})
+  add_test(NAME ${target}_exports_the_listed_symbols
+    COMMAND ${command} -P ${TESSARO_CMAKE_DIR}/CheckExportedSymbols.cmake)
+  add_custom_target(${target}_symbols_update
+    COMMAND ${command} -DUPDATE=ON -P ${TESSARO_CMAKE_DIR}/CheckExportedSymbols.cmake
+    DEPENDS ${target} VERBATIM)
 endfunction()
 
 # The default HRTF set is generated from a measured SOFA file by tools/sofa2hrtf (custom target
