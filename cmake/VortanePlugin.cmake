@@ -30,12 +30,19 @@ target_link_libraries(vortane_juce
 target_compile_options(vortane_juce PRIVATE -w)
 set_target_properties(vortane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# Headers and macros of that JUCE, without its sources, for the layers' objects.
-add_library(vortane_juce_headers INTERFACE)
-target_include_directories(vortane_juce_headers SYSTEM INTERFACE
-  $<TARGET_PROPERTY:vortane_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(vortane_juce_headers INTERFACE
-  $<TARGET_PROPERTY:vortane_juce,COMPILE_DEFINITIONS>)
+# vortane_juce_headers_of(<interface> <archive>)
+# An interface target with the include directories and macros of a JUCE archive, without its
+# sources: our own code compiles against the same JUCE configuration the archive was built with.
+function(vortane_juce_headers_of interface archive)
+  add_library(${interface} INTERFACE)
+  target_include_directories(${interface} SYSTEM INTERFACE
+    $<TARGET_PROPERTY:${archive},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${interface} INTERFACE
+    $<TARGET_PROPERTY:${archive},COMPILE_DEFINITIONS>)
+endfunction()
+
+# Headers and macros of that JUCE for the layers' objects.
+vortane_juce_headers_of(vortane_juce_headers vortane_juce)
 target_link_libraries(vortane_juce_headers INTERFACE vortane_juce_options)
 
 # vortane_layer(<name> SOURCES <files...> [DEPENDS <layers...>] [LIBS <targets...>])
@@ -94,9 +101,15 @@ function(vortane_add_test name)
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  vortane_discover_tests(${name} ${T_LABELS})
+endfunction()
+
+# vortane_discover_tests(<executable> [labels...])
+# Registers every GoogleTest case of the executable with CTest, each with a time-out.
+function(vortane_discover_tests name)
   set(properties TIMEOUT 300)
-  if(T_LABELS)
-    list(APPEND properties LABELS "${T_LABELS}")
+  if(ARGN)
+    list(APPEND properties LABELS "${ARGN}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
