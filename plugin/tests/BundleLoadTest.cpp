@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +96,41 @@ TEST_F(CopiedBundle, EveryLibraryResolvesTheEngineLibrariesInsideTheBundle) {
       }
     }
   }
+}
+
+TEST_F(CopiedBundle, TheHostCommandRendersTheOutputChannelsIntoAWavFile) {
+  const fs::path wav = scratch / "out.wav";
+  const auto run =
+      runWithoutLibraryPath({VORTANE_HOST, "render", VORTANE_PROBE_BUNDLE, wav.string(), "--round",
+                             "0.5", "--inputs", "4", "--rate", "48000"},
+                            scratch);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.output;
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44u);
+  // Walk the RIFF chunks: JUCE writes others besides "fmt " and "data".
+  std::uint16_t channels = 0;
+  std::uint32_t rate = 0, dataBytes = 0;
+  for (size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    const std::string id(bytes.data() + at, 4);
+    if (id == "fmt " && at + 16 <= bytes.size()) {
+      std::memcpy(&channels, bytes.data() + at + 10, 2);
+      std::memcpy(&rate, bytes.data() + at + 12, 4);
+    } else if (id == "data") {
+      dataBytes = size;
+    }
+    at += 8 + size + (size & 1);
+  }
+  EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+  EXPECT_EQ(channels, 2) << "the probe's two outputs";
+  EXPECT_EQ(rate, 48000u);
+  EXPECT_EQ(dataBytes, 24000u * 2u * 3u) << "0.5 s of 24-bit stereo";
+  const auto rejected =
+      runWithoutLibraryPath({VORTANE_HOST, "render", VORTANE_PROBE_BUNDLE, wav.string()}, scratch);
+  EXPECT_EQ(WEXITSTATUS(rejected.status), 2) << "no input named: a usage error";
 }
 
 TEST_F(CopiedBundle, CarriesTheDefaultHrtfSet) {
