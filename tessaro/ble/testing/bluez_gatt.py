@@ -1,15 +1,21 @@
-'''GATT for python-dbusmock's bluez5 template.
+'''python-dbusmock's bluez5 template with GATT.
 
-Loaded with AddTemplate on top of bluez5, this adds what BlueZ exports for a connected
+Run as the mock's template, this loads bluez5 and adds what BlueZ exports for a connected
 Bluetooth LE device: GattService1, GattCharacteristic1 and GattDescriptor1 objects with their
 methods, Connect and Disconnect that resolve and drop a device's services as BlueZ does, link
 loss, and one-shot failures of any method. Tests drive it over the interface MOCK_IFACE of the
-main object.
+main object, beside bluez5's own org.bluez.Mock.
+
+Parameters: "refuse_access": true makes GetManagedObjects answer as a bus policy that refuses
+the caller does.
 '''
 
 import dbus
 
 from dbusmock import OBJECT_MANAGER_IFACE, mockobject
+from dbusmock.templates import bluez5
+# The template's names (BUS_NAME, SYSTEM_BUS...) and its methods (AddAdapter, AddDevice...).
+from dbusmock.templates.bluez5 import *  # noqa: F401,F403 pylint: disable=wildcard-import
 
 MOCK_IFACE = 'org.tessaro.BluezGattMock'
 DEVICE_IFACE = 'org.bluez.Device1'
@@ -19,9 +25,14 @@ DESCRIPTOR_IFACE = 'org.bluez.GattDescriptor1'
 CONFIGURATION_UUID = '00002902-0000-1000-8000-00805f9b34fb'
 
 
-def load(mock, _parameters):
+def load(mock, parameters):
+    bluez5.load(mock, parameters)
     mock.gatt_next_handle = {}
     mock.gatt_failures = {}
+    if parameters.get('refuse_access'):
+        mock.AddMethod(OBJECT_MANAGER_IFACE, 'GetManagedObjects', '', 'a{oa{sa{sv}}}',
+                       'raise dbus.exceptions.DBusException("Rejected send message", '
+                       'name="org.freedesktop.DBus.Error.AccessDenied")')
 
 
 def _main():

@@ -61,14 +61,18 @@ void MockBluez::UpdateProperty(const std::string& path, const std::string& inter
   Call(path, kMock, "UpdateProperties", interface, properties);
 }
 
-bool MockBluez::Start() {
+bool MockBluez::Start(Access access) {
   try {
     bus_ = sdbus::createSessionBusConnectionWithAddress(address_);
   } catch (const sdbus::Error& error) {
     ADD_FAILURE() << "no connection to the private bus: " << error.what();
     return false;
   }
-  if (!mock_.Start({TESSARO_DBUSMOCK_PYTHON, "-m", "dbusmock", "--system", "--template", "bluez5"},
+  // The template is in place before the mock serves its first call, so the radio, which loads
+  // BlueZ's objects as soon as the name appears, meets it whole.
+  const std::string parameters = access == Access::kRefused ? R"({"refuse_access": true})" : "{}";
+  if (!mock_.Start({TESSARO_DBUSMOCK_PYTHON, "-m", "dbusmock", "--system", "--template",
+                    TESSARO_BLUEZ_GATT_TEMPLATE, "--parameters", parameters},
                    {"DBUS_SYSTEM_BUS_ADDRESS=" + address_}, false)) {
     ADD_FAILURE() << TESSARO_DBUSMOCK_PYTHON << " could not be started";
     return false;
@@ -87,8 +91,6 @@ bool MockBluez::Start() {
     ADD_FAILURE() << "python3-dbusmock never took org.bluez (is python3-dbusmock installed?)";
     return false;
   }
-  Call("/", kMock, "AddTemplate", std::string(TESSARO_BLUEZ_GATT_TEMPLATE),
-       std::map<std::string, sdbus::Variant>{});
   return true;
 }
 

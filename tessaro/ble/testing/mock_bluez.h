@@ -1,5 +1,5 @@
-// BlueZ as a test sees it: python3-dbusmock's bluez5 template, with the GATT additions of
-// bluez_gatt.py, running on a private bus, and the test's own connection that drives it.
+// BlueZ as a test sees it: python3-dbusmock running bluez_gatt.py (its bluez5 template with
+// GATT added) on a private bus, and the test's own connection that drives it.
 // Every call waits at most five seconds; a call the mock refuses is a test failure.
 #ifndef TESSARO_BLE_TESTING_MOCK_BLUEZ_H
 #define TESSARO_BLE_TESTING_MOCK_BLUEZ_H
@@ -24,8 +24,11 @@ class MockBluez {
   MockBluez(const MockBluez&) = delete;
   MockBluez& operator=(const MockBluez&) = delete;
 
-  // Starts the mock and waits until it owns org.bluez. False when it did not.
-  bool Start();
+  enum class Access { kAllowed, kRefused };
+
+  // Starts the mock and waits until it owns org.bluez. False when it did not. kRefused: BlueZ
+  // answers as to a user the bus policy keeps away from it.
+  bool Start(Access access = Access::kAllowed);
   // BlueZ leaves the bus, with every object it had.
   void Stop();
 

@@ -7,15 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bluez/bluez_radio.h"
 #include "bridge/bridge_queue.h"
 #include "central/object.h"
 #include "event_recorder.h"
+#include "eventually.h"
 #include "hx_ble.h"
 #include "mock_bluez.h"
 #include "private_bus.h"
@@ -30,16 +29,6 @@ inline constexpr char kCommandText[] = "c0af0004-86dd-11e4-9809-0002a5d5c51b";
 inline constexpr char kBatteryServiceText[] = "0000180f-0000-1000-8000-00805f9b34fb";
 inline constexpr char kConfigurationText[] = "00002902-0000-1000-8000-00805f9b34fb";
 inline constexpr char kTrackerAddress[] = "C0:FF:EE:00:00:01";
-
-// Polls a condition on the mock until it holds, at most kBluezTimeout.
-inline bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kBluezTimeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 class BluezTest : public ::testing::Test {
  protected:

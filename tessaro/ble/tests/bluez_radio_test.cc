@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MockBluez& mock, const std::string&) { mock.RemoveAdapter("hci0"); },
                     HX_BLE_ERROR_UNSUPPORTED},
         AdapterCase{"BluezNotRunning", [](MockBluez& mock, const std::string&) { mock.Stop(); },
-                    HX_BLE_ERROR_UNSUPPORTED}),
+                    HX_BLE_ERROR_UNSUPPORTED},
+        AdapterCase{"UserRefusedByTheBus",
+                    [](MockBluez& mock, const std::string&) {
+                      mock.Stop();
+                      ASSERT_TRUE(mock.Start(MockBluez::Access::kRefused));
+                    },
+                    HX_BLE_ERROR_UNAUTHORIZED}),
     [](const ::testing::TestParamInfo<AdapterCase>& info) { return info.param.name; });
 
 using BluezDevice = BluezTest;

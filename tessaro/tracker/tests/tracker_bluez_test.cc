@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "eventually.h"
 #include "mock_bluez.h"
 #include "private_bus.h"
 #include "scan_log.h"
@@ -17,6 +16,7 @@ namespace tessaro::tracker::testing {
 namespace {
 
 using ble::testing::Bytes;
+using ble::testing::Eventually;
 using ble::testing::MockBluez;
 using ble::testing::PrivateSystemBus;
 
@@ -40,15 +40,6 @@ Bytes Wire(double x, double y, double z, double w) {
       wire.push_back(static_cast<uint8_t>(fixed >> shift));
   }
   return wire;
-}
-
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 class TrackerOverBluez : public ::testing::Test {

@@ -12,7 +12,8 @@
 //   and left connected.
 // - GATT: the GattService1, GattCharacteristic1 and GattDescriptor1 objects BlueZ exports for a
 //   connected device; ReadValue, WriteValue, StartNotify and StopNotify; notifications arrive
-//   as changes of a characteristic's Value.
+//   as changes of a characteristic's Value. BlueZ announces a value read the same way, so a
+//   read of a characteristic with notifications on also arrives as a notification.
 //
 // Requests come on any thread and are posted to the radio's own thread, which makes every
 // D-Bus call asynchronously; no caller ever waits for the bus. Answers and events reach the
