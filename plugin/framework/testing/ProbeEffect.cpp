@@ -87,6 +87,12 @@ void ProbeEffect::prepareToPlay(double rate, int) {
   midiCollector.reset(rate);
 }
 
+void ProbeEffect::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {
+  ++blocks;
+  if (bypassed) ++bypassedBlocks;
+  MyEffect::processBlock(buffer, midi);
+}
+
 bool ProbeEffect::isBusesLayoutSupported(const BusesLayout& layouts) const {
   const auto& in = layouts.getMainInputChannelSet();
   const auto& out = layouts.getMainOutputChannelSet();

@@ -41,6 +41,7 @@ class ProbeEffect : public MyEffect {
   std::atomic<int> threadCallbacks{0};
   std::atomic<int> presetsInitialised{0};
   std::atomic<bool> lastSetOnMessageThread{false};
+  std::atomic<int> blocks{0}, bypassedBlocks{0};
   int learnTarget = 0;
 
   // Framework facts as the bundle's state reports them.
@@ -49,6 +50,8 @@ class ProbeEffect : public MyEffect {
   // ---- juce::AudioProcessor
   void prepareToPlay(double rate, int samplesPerBlock) override;
   void releaseResources() override {}
+  void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+  using MyEffect::processBlock;
   juce::AudioProcessorEditor* createEditor() override { return nullptr; }
   bool hasEditor() const override { return false; }
   int getNumPrograms() override { return 1; }

@@ -127,6 +127,18 @@ TEST(EffectThreads, TimeInformationIsReadOnlyInsideTheAudioCallback) {
   effect.setPlayHead(nullptr);
 }
 
+TEST(EffectThreads, ABypassedBlockRunsTheProductsCallbackWithTheBypassFlagSet) {
+  ProbeEffect effect;
+  juce::AudioBuffer<float> audio(2, 16);
+  audio.clear();
+  juce::MidiBuffer midi;
+  effect.processBlockBypassed(audio, midi);
+  effect.processBlock(audio, midi);
+  EXPECT_EQ(effect.blocks.load(), 2);
+  EXPECT_EQ(effect.bypassedBlocks.load(), 1);
+  EXPECT_FALSE(effect.bypassed);
+}
+
 TEST(EffectThreads, TheTickClockFollowsAudioWhileBlocksAdvanceIt) {
   ProbeEffect effect;
   effect.setRateAndBufferSizeDetails(48000, 480);
