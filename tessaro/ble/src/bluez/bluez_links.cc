@@ -15,8 +15,6 @@ const central::Error kConnectionFailed{central::kErrorConnectionFailed, "The con
 const central::Error kUnknownPeripheral{central::kErrorUnknownPeripheral,
                                         "BlueZ knows no such device."};
 
-void Ignore(sdbus::MethodReply*, const sdbus::Error*) {}
-
 }  // namespace
 
 const DeviceRecord* BluezRadio::LinkedDevice(const std::string& path) const {
@@ -142,7 +140,7 @@ void BluezRadio::ReleaseNotifications(const Link& link) {
   // A device that stays connected for others keeps sending what nobody here listens to.
   for (const std::string& characteristic : link.notifying) {
     if (NotifyingLinks(characteristic) == 1 && IsUp(link.device)) {
-      CallBluez(characteristic, kCharacteristicInterface, "StopNotify", nullptr, Ignore);
+      CallBluez(characteristic, kCharacteristicInterface, "StopNotify", nullptr, IgnoreAnswer);
     }
   }
 }

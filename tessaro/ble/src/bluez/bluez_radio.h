@@ -139,6 +139,8 @@ class BluezRadio final : public central::Radio {
   void CallBluez(const std::string& path, const char* interface, const char* method,
                  const std::function<void(sdbus::MethodCall&)>& arguments, Reply done);
   sdbus::IProxy& ProxyFor(const std::string& destination, const std::string& path);
+  // The answer of a call that changes nothing, whatever it says.
+  static void IgnoreAnswer(sdbus::MethodReply*, const sdbus::Error*) {}
   ManagerEntry* EntryFor(const void* identity);
 
   // Scanning (bluez_scan.cc).

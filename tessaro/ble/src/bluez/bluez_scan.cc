@@ -73,9 +73,9 @@ void BluezRadio::UpdateDiscovery() {
   // A session on an adapter that went away ended with it.
   if (discovering_ && discovery_adapter_ != *adapter) discovering_ = false;
   if (!wanted) {
-    if (discovering_)
-      CallBluez(discovery_adapter_, kAdapterInterface, "StopDiscovery", nullptr,
-                [](sdbus::MethodReply*, const sdbus::Error*) {});
+    if (discovering_) {
+      CallBluez(discovery_adapter_, kAdapterInterface, "StopDiscovery", nullptr, IgnoreAnswer);
+    }
     discovering_ = false;
     return;
   }
@@ -96,11 +96,9 @@ void BluezRadio::UpdateDiscovery() {
   // errors of its own, and adapter trouble arrives as a state change.
   CallBluez(
       *adapter, kAdapterInterface, "SetDiscoveryFilter",
-      [&options](sdbus::MethodCall& call) { call << options; },
-      [](sdbus::MethodReply*, const sdbus::Error*) {});
+      [&options](sdbus::MethodCall& call) { call << options; }, IgnoreAnswer);
   if (!discovering_) {
-    CallBluez(*adapter, kAdapterInterface, "StartDiscovery", nullptr,
-              [](sdbus::MethodReply*, const sdbus::Error*) {});
+    CallBluez(*adapter, kAdapterInterface, "StartDiscovery", nullptr, IgnoreAnswer);
   }
   discovering_ = true;
   discovery_adapter_ = *adapter;
