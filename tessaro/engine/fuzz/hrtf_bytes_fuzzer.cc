@@ -13,6 +13,7 @@
 #include "context_records.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_descriptor_indexer.h"
+#include "low_handles.h"
 #include "tessaro.h"
 
 namespace {
@@ -114,8 +115,9 @@ void LoadAndExercise(const uint8_t* image, size_t size) {
   tessaro_hrtf* hrtf = tessaro_hrtf_create_buffer(image, size);
   if (hrtf == nullptr) return;
   if (tessaro_hrtf_is_valid(hrtf)) {
-    Exercise(*hrtf->descriptor);
-    Render(hrtf, SomeRate(*hrtf->descriptor));
+    const hrtf::HrtfReadOnlyDescriptor& descriptor = *Unwrap(hrtf->descriptor);
+    Exercise(descriptor);
+    Render(hrtf, SomeRate(descriptor));
   }
   tessaro_hrtf_destroy(hrtf);
 }

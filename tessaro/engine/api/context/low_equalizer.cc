@@ -1,5 +1,6 @@
 #include "dsp/equalizer.h"
 #include "dsp/fft_filter.h"
+#include "low_handles.h"
 #include "low_result.h"
 #include "mixer/mixer.h"
 
@@ -7,31 +8,34 @@ extern "C" {
 
 MOX_Equalizer* MOX_equalizerCreate(const MOX_Mixer* mixer, int slot_count, int max_length,
                                    float gain, _MOX_Result* result) {
-  if (mixer == nullptr || !mixer->IsBinaural()) {
+  if (mixer == nullptr || !Unwrap(mixer)->IsBinaural()) {
     return Fail<MOX_Equalizer*>(result, MOX_ERROR_MIXER, nullptr);
   }
   if (std::isnan(gain) || slot_count < 1 || max_length < 0) {
     return Fail<MOX_Equalizer*>(result, MOX_ERROR_RANGE, nullptr);
   }
   Equalizer* equalizer = nullptr;
-  if (Equalizer::Create(equalizer, mixer->FftOrder(), gain, slot_count, mixer->FrameLength(),
-                        max_length) != 0 ||
+  if (Equalizer::Create(equalizer, Unwrap(mixer)->FftOrder(), gain, slot_count,
+                        Unwrap(mixer)->FrameLength(), max_length) != 0 ||
       equalizer == nullptr) {
     return Fail<MOX_Equalizer*>(result, MOX_ERROR_RENDERER, nullptr);
   }
-  return Succeed(result, equalizer);
+  return Succeed(result, Wrap(equalizer));
 }
 
-void MOX_equalizerDestroy(MOX_Equalizer* equalizer) { Equalizer::Destroy(equalizer); }
+void MOX_equalizerDestroy(MOX_Equalizer* equalizer) {
+  Equalizer* object = Unwrap(equalizer);
+  Equalizer::Destroy(object);
+}
 
 bool MOX_equalizerIsEnabled(const MOX_Equalizer* equalizer, _MOX_Result* result) {
   if (equalizer == nullptr) return Fail(result, MOX_ERROR_EQUALIZER, false);
-  return Succeed(result, equalizer->IsEnabled());
+  return Succeed(result, Unwrap(equalizer)->IsEnabled());
 }
 
 void MOX_equalizerEnable(MOX_Equalizer* equalizer, bool enable, _MOX_Result* result) {
   if (equalizer == nullptr) return Report(result, MOX_ERROR_EQUALIZER);
-  equalizer->Enable(enable);
+  Unwrap(equalizer)->Enable(enable);
   Report(result, MOX_OK);
 }
 
@@ -40,11 +44,12 @@ void MOX_equalizerAdd(MOX_Equalizer* equalizer, int sample_rate, const float* re
   if (equalizer == nullptr) return Report(result, MOX_ERROR_EQUALIZER);
   if (sample_rate <= 0) return Report(result, MOX_ERROR_RANGE);
   if (response == nullptr) return Report(result, MOX_ERROR_NULL_POINTER);
-  if (length < 0 || !FftFilter::IsFftAndCountCompatible(equalizer->GetFftOrder(), length)) {
+  if (length < 0 || !FftFilter::IsFftAndCountCompatible(Unwrap(equalizer)->GetFftOrder(), length)) {
     return Report(result, MOX_ERROR_RANGE);
   }
   int slot = -1;
-  const int code = equalizer->AddIR(static_cast<float>(sample_rate), response, length, slot);
+  const int code =
+      Unwrap(equalizer)->AddIR(static_cast<float>(sample_rate), response, length, slot);
   Report(result, code == 0 ? MOX_OK : MOX_ERROR_RENDERER);
 }
 

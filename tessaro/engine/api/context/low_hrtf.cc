@@ -1,5 +1,6 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_result.h"
+#include "low_handles.h"
 #include "low_result.h"
 
 extern "C" {
@@ -14,19 +15,22 @@ MOX_Hrtf* MOX_hrtfCreate(const void* data, size_t length, _MOX_Result* result) {
     hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor);
     return Fail<MOX_Hrtf*>(result, MOX_ERROR_HRTF_LOAD, nullptr);
   }
-  return Succeed(result, descriptor);
+  return Succeed(result, Wrap(descriptor));
 }
 
-void MOX_hrtfDestroy(MOX_Hrtf* hrtf) { hrtf::HrtfReadOnlyDescriptor::Destroy(hrtf); }
+void MOX_hrtfDestroy(MOX_Hrtf* hrtf) {
+  hrtf::HrtfReadOnlyDescriptor* descriptor = Unwrap(hrtf);
+  hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor);
+}
 
 bool MOX_hrtfIsHoaSupported(const MOX_Hrtf* hrtf, _MOX_Result* result) {
   if (hrtf == nullptr) return Fail(result, MOX_ERROR_HRTF, false);
-  return Succeed(result, hrtf->HasTagId(hrtf::TAG_ID_HOA_FILTER));
+  return Succeed(result, Unwrap(hrtf)->HasTagId(hrtf::TAG_ID_HOA_FILTER));
 }
 
 bool MOX_hrtfIsBinauralDirectSupported(const MOX_Hrtf* hrtf, _MOX_Result* result) {
   if (hrtf == nullptr) return Fail(result, MOX_ERROR_HRTF, false);
-  return Succeed(result, hrtf->HasTagId(hrtf::TAG_ID_BINAURAL_DIRECT_SPEAKER));
+  return Succeed(result, Unwrap(hrtf)->HasTagId(hrtf::TAG_ID_BINAURAL_DIRECT_SPEAKER));
 }
 
 }  // extern "C"

@@ -1,3 +1,4 @@
+#include "low_handles.h"
 #include "low_result.h"
 #include "mixer/mixer.h"
 
@@ -14,45 +15,45 @@ extern "C" {
 void MOX_mixerSetHrtf(MOX_Mixer* mixer, const MOX_Hrtf* hrtf, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (hrtf == nullptr) return Report(result, MOX_ERROR_HRTF);
-  ReportRenderer(result, mixer->SetHead(hrtf));
+  ReportRenderer(result, Unwrap(mixer)->SetHead(Unwrap(hrtf)));
 }
 
 void MOX_mixerSetReverb(MOX_Mixer* mixer, _MOX_CustomReverb* reverb, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  ReportRenderer(result, mixer->SetReverb(reverb));
+  ReportRenderer(result, Unwrap(mixer)->SetReverb(reverb));
 }
 
 void MOX_mixerSetEqualizer(MOX_Mixer* mixer, MOX_Equalizer* equalizer, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  ReportRenderer(result, mixer->SetEqualizer(equalizer));
+  ReportRenderer(result, Unwrap(mixer)->SetEqualizer(Unwrap(equalizer)));
 }
 
 void MOX_mixerSetListenerPosition(MOX_Mixer* mixer, float x, float y, float z,
                                   _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!AreFinite(x, y, z)) return Report(result, MOX_ERROR_RANGE);
-  if (mixer->GetReverb() != nullptr && !mixer->IsPositionWithinRoom(x, y, z)) {
+  if (Unwrap(mixer)->GetReverb() != nullptr && !Unwrap(mixer)->IsPositionWithinRoom(x, y, z)) {
     return Report(result, MOX_ERROR_RANGE);
   }
-  ReportRenderer(result, mixer->SetListenerPosition(x, y, z));
+  ReportRenderer(result, Unwrap(mixer)->SetListenerPosition(x, y, z));
 }
 
 void MOX_mixerSetSampleRate(MOX_Mixer* mixer, int sample_rate, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!IsValidSampleRate(static_cast<float>(sample_rate))) return Report(result, MOX_ERROR_RANGE);
-  ReportRenderer(result, mixer->SetSamplingRate(static_cast<float>(sample_rate)));
+  ReportRenderer(result, Unwrap(mixer)->SetSamplingRate(static_cast<float>(sample_rate)));
 }
 
 void MOX_mixerSetFrameLength(MOX_Mixer* mixer, int frame_length, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!Mixer::IsValidFrameLength(frame_length)) return Report(result, MOX_ERROR_RANGE);
-  ReportRenderer(result, mixer->SetFrameLength(frame_length));
+  ReportRenderer(result, Unwrap(mixer)->SetFrameLength(frame_length));
 }
 
 void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!Mixer::IsOutputGainValid(gain)) return Report(result, MOX_ERROR_RANGE);
-  mixer->SetOutputGain(gain);
+  Unwrap(mixer)->SetOutputGain(gain);
   Report(result, MOX_OK);
 }
 
@@ -61,14 +62,14 @@ void MOX_mixerSetQuaternion(MOX_Mixer* mixer, float x, float y, float z, float w
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!AreFinite(x, y, z, w) || !Mixer::IsValidQuaternion(x, y, z, w))
     return Report(result, MOX_ERROR_RANGE);
-  mixer->SetQuaternion(x, y, z, w);
+  Unwrap(mixer)->SetQuaternion(x, y, z, w);
   Report(result, MOX_OK);
 }
 
 void MOX_mixerSetHoaOrder(MOX_Mixer* mixer, int order, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
   if (!IsValidOrder(order)) return Report(result, MOX_ERROR_RANGE);
-  ReportRenderer(result, mixer->SetHOAOrder(order));
+  ReportRenderer(result, Unwrap(mixer)->SetHOAOrder(order));
 }
 
 }  // extern "C"

@@ -34,23 +34,14 @@
 #include "tessaro_export.h"
 #include "tessaro_mox_types.h"
 
+/* Opaque handles: only this interface creates, reads and destroys what they stand for. */
+typedef struct MOX_Mixer MOX_Mixer;
+typedef struct MOX_Source MOX_Source;
+typedef struct MOX_Equalizer MOX_Equalizer;
+typedef struct MOX_Hrtf MOX_Hrtf;
+
 #ifdef __cplusplus
-class Mixer;
-class Source;
-class Equalizer;
-namespace hrtf {
-class HrtfReadOnlyDescriptor;
-}
-typedef ::Mixer MOX_Mixer;
-typedef ::Source MOX_Source;
-typedef ::Equalizer MOX_Equalizer;
-typedef hrtf::HrtfReadOnlyDescriptor MOX_Hrtf;
 extern "C" {
-#else
-typedef struct Mixer MOX_Mixer;
-typedef struct Source MOX_Source;
-typedef struct Equalizer MOX_Equalizer;
-typedef struct HrtfReadOnlyDescriptor MOX_Hrtf;
 #endif
 
 typedef int32_t _MOX_Result;

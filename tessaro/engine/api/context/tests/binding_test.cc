@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "context_test_support.h"
-#include "mixer/mixer.h"
-#include "mixer/source.h"
+#include "low_handles.h"
 
 namespace {
 
@@ -282,16 +281,16 @@ TEST_F(BoundContextTest, PriorityRecreatesTheRendererSource) {
   tessaro_source_set_priority(source, TESSARO_PRIORITY_BINAURAL_DIRECT);
   MOX_Source* direct = source->renderer_source;
   ASSERT_NE(direct, nullptr);
-  EXPECT_TRUE(direct->IsBinauralDirect());
+  EXPECT_TRUE(Unwrap(direct)->IsBinauralDirect());
   EXPECT_EQ(MOX_sourceGetGain(direct, nullptr), 0.5f);
   EXPECT_TRUE(MOX_sourceIsMuted(direct, nullptr));
   ExpectPoint(RendererPosition(direct), 0.0f, -2.0f, 0.0f);
   tessaro_source_set_priority(source, 0);
   ASSERT_NE(source->renderer_source, nullptr);
-  EXPECT_FALSE(source->renderer_source->IsBinauralDirect());
-  EXPECT_EQ(Renderer()->SourceCount(), 1);
+  EXPECT_FALSE(Unwrap(source->renderer_source)->IsBinauralDirect());
+  EXPECT_EQ(Unwrap(Renderer())->SourceCount(), 1);
   tessaro_source_destroy(source);
-  EXPECT_EQ(Renderer()->SourceCount(), 0);
+  EXPECT_EQ(Unwrap(Renderer())->SourceCount(), 0);
 }
 
 TEST_F(BoundContextTest, RolloffTypesMapToAttenuationModes) {

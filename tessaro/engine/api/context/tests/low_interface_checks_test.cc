@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "context_test_support.h"
-#include "mixer/mixer.h"
-#include "mixer/source.h"
+#include "low_handles.h"
 #include "tessaro_low.h"
 
 namespace {
@@ -480,7 +479,7 @@ TEST_F(LowInterfaceTest, MaximumBelowMinimumActsAsTheMinimum) {
   MOX_sourceSetAttenuationMaxDistance(point_, 2.0f, nullptr);
   EXPECT_EQ(MOX_sourceGetAttenuationMinDistance(point_, nullptr), 5.0f);
   EXPECT_EQ(MOX_sourceGetAttenuationMaxDistance(point_, nullptr), 2.0f);
-  Attenuation& law = point_->GetAttenuation();
+  Attenuation& law = Unwrap(point_)->GetAttenuation();
   EXPECT_EQ(law.EffectiveMinimumDistance(), 5.0f);
   EXPECT_EQ(law.EffectiveMaximumDistance(), 5.0f);
   MOX_sourceSetAttenuationMode(point_, 2, nullptr);
@@ -515,7 +514,7 @@ TEST_F(LowInterfaceTest, EqualizerResponsesMustFitTheFft) {
   MOX_Equalizer* equalizer = MOX_equalizerCreate(binaural_, 2, 64, 1.0f, &result);
   ASSERT_EQ(result, 0);
   ASSERT_NE(equalizer, nullptr);
-  const int fft_size = 1 << binaural_->FftOrder();
+  const int fft_size = 1 << Unwrap(binaural_)->FftOrder();
   std::vector<float> response(fft_size, 0.0f);
   response[0] = 1.0f;
   MOX_equalizerAdd(equalizer, 48000, response.data(), fft_size / 2 + 1, &result);

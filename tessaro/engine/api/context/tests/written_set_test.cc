@@ -9,7 +9,7 @@
 
 #include "context_records.h"
 #include "hrtf_image_builder.h"
-#include "mixer/mixer.h"
+#include "low_handles.h"
 #include "tessaro.h"
 #include "tessaro_low.h"
 
@@ -153,7 +153,7 @@ TEST_F(WrittenSet, AFilterLongerThan4096TapsMakesTheSetInvalid) {
 // The renderer's per-block work follows its FFT size, which only the filters of its rate set.
 TEST_F(WrittenSet, ALongFilterOfAnotherRateLeavesTheFftSizeAlone) {
   Open(48000, kThreeRates);
-  const int plain = listener_->renderer->FftOrder();
+  const int plain = Unwrap(listener_->renderer)->FftOrder();
   const double level = SteadyLeftLevel();
   TearDown();
   const std::vector<uint8_t> image = SetImage(kThreeRates, {96000.0f, 4096});
@@ -164,11 +164,11 @@ TEST_F(WrittenSet, ALongFilterOfAnotherRateLeavesTheFftSizeAlone) {
   tessaro_hrtf_destroy(hrtf_);
   hrtf_ = longer;
   ASSERT_NE(listener_->renderer, nullptr);
-  EXPECT_EQ(listener_->renderer->FftOrder(), plain);
+  EXPECT_EQ(Unwrap(listener_->renderer)->FftOrder(), plain);
   EXPECT_NEAR(SteadyLeftLevel(), level, 1e-6);
   tessaro_context_set_sample_rate(context_, 96000);
   EXPECT_EQ(RendererRate(), 96000);
-  EXPECT_GT(listener_->renderer->FftOrder(), plain);
+  EXPECT_GT(Unwrap(listener_->renderer)->FftOrder(), plain);
 }
 
 TEST(WrittenSetLowInterface, RatesUpTo96000HzAreAcceptedAndHigherOnesRefused) {
