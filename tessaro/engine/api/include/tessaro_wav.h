@@ -12,7 +12,8 @@
  * Errors: open, close, set_pos, read and write clear the calling thread's error slot
  * (hx_error.h) when they start and raise one code when they fail: 1 a read, write, seek or close
  * failed (also a write of zero frames, or one that would take the data past 4 GiB); 2 the file
- * cannot be opened; 5 the file is not a supported WAV file, or the format cannot be written.
+ * cannot be opened; 5 the file is not a supported WAV file (a file that ends before its headers,
+ * a text file among them, is not one), or the format cannot be written.
  * Failures return null or 0 frames and leave the handle usable; a transfer cut short raises 1
  * and returns the whole frames it moved, with the position after them.
  *

@@ -8,8 +8,11 @@
 namespace tessaro::wav {
 namespace {
 
-bool ReadExactly(FILE* file, uint8_t* bytes, size_t count) {
-  return std::fread(bytes, 1, count, file) == count;
+// A header the file ends before is content that is not a WAV file (a text file renamed .wav,
+// say); only a failure of the stream itself is a read error.
+int ReadHeaderBytes(FILE* file, uint8_t* bytes, size_t count) {
+  if (std::fread(bytes, 1, count, file) == count) return 0;
+  return std::ferror(file) ? kIoError : kInvalidContent;
 }
 
 // RIFF chunks of odd size are followed by one pad byte that their size does not count.
@@ -27,7 +30,7 @@ int SkipChunks(tessaro_wav* wav, const char* identifier) {
     const off_t start = ftello(wav->file);
     if (start < 0) return kIoError;
     uint8_t header[kChunkHeaderBytes];
-    if (!ReadExactly(wav->file, header, sizeof header)) return kIoError;
+    if (const int error = ReadHeaderBytes(wav->file, header, sizeof header)) return error;
     if (IdentifierIs(header, identifier)) {
       return fseeko(wav->file, start, SEEK_SET) == 0 ? 0 : kIoError;
     }
@@ -39,7 +42,7 @@ int ReadRiffChunk(tessaro_wav* wav) {
   wav->riffPosition = ftello(wav->file);
   if (wav->riffPosition < 0) return kIoError;
   uint8_t header[12];
-  if (!ReadExactly(wav->file, header, sizeof header)) return kIoError;
+  if (const int error = ReadHeaderBytes(wav->file, header, sizeof header)) return error;
   if (!IdentifierIs(header, "RIFF") || !IdentifierIs(header + 8, "WAVE")) return kInvalidContent;
   return 0;
 }
@@ -48,7 +51,7 @@ int ReadFmtChunk(tessaro_wav* wav) {
   wav->fmtPosition = ftello(wav->file);
   if (wav->fmtPosition < 0) return kIoError;
   uint8_t bytes[48];
-  if (!ReadExactly(wav->file, bytes, 24)) return kIoError;
+  if (const int error = ReadHeaderBytes(wav->file, bytes, 24)) return error;
   if (!IdentifierIs(bytes, "fmt ")) return kInvalidContent;
   const uint32_t chunk_size = GetU32(bytes + 4);
   wav->formatTag = GetU16(bytes + 8);
@@ -64,14 +67,14 @@ int ReadFmtChunk(tessaro_wav* wav) {
 
   uint32_t consumed = 24;
   if (wav->formatTag == kTagExtensible) {
-    if (!ReadExactly(wav->file, bytes + 24, 24)) return kIoError;
+    if (const int error = ReadHeaderBytes(wav->file, bytes + 24, 24)) return error;
     wav->extensionSize = GetU16(bytes + 24);
     wav->validBits = GetU16(bytes + 26);
     wav->channelMask = GetU32(bytes + 28);
     std::memcpy(wav->subFormat, bytes + 32, sizeof wav->subFormat);
     consumed = 48;
   } else if (wav->formatTag == kTagFloat && chunk_size != 16) {
-    if (!ReadExactly(wav->file, bytes + 24, 2)) return kIoError;
+    if (const int error = ReadHeaderBytes(wav->file, bytes + 24, 2)) return error;
     wav->extensionSize = GetU16(bytes + 24);
     consumed = 26;
   }
@@ -127,7 +130,7 @@ int ReadDataChunk(tessaro_wav* wav) {
   wav->dataPosition = ftello(wav->file);
   if (wav->dataPosition < 0) return kIoError;
   uint8_t header[kChunkHeaderBytes];
-  if (!ReadExactly(wav->file, header, sizeof header)) return kIoError;
+  if (const int error = ReadHeaderBytes(wav->file, header, sizeof header)) return error;
   if (!IdentifierIs(header, "data")) return kInvalidContent;
   uint64_t data_bytes = GetU32(header + 4);
 

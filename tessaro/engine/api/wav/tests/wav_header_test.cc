@@ -72,6 +72,8 @@ tessaro_format Expect(uint32_t type, uint32_t channels, uint32_t layout) {
 }
 
 const Bytes kEightBytes(8, 0x11);
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 const tessaro_format kNone{};
 
 std::vector<HeaderCase> Cases() {
@@ -145,10 +147,15 @@ std::vector<HeaderCase> Cases() {
        5, kNone, 0},
       {"wave_identifier_is_required", "a.wav", RiffBuilder().Id("RIFF").U32(4).Id("AVI ").bytes(),
        5, kNone, 0},
-      {"missing_data_chunk_is_a_read_failure", "a.wav",
-       RiffBuilder().Id("RIFF").U32(28).Id("WAVE").Chunk("fmt ", PlainFmt(1, 2, 16)).bytes(), 1,
+      // A file that ends before the header it should hold is not a WAV file.
+      {"missing_data_chunk_is_not_a_wav_file", "a.wav",
+       RiffBuilder().Id("RIFF").U32(28).Id("WAVE").Chunk("fmt ", PlainFmt(1, 2, 16)).bytes(), 5,
        kNone, 0},
-      {"empty_file_is_a_read_failure", "a.wav", Bytes(), 1, kNone, 0},
+      {"empty_file_is_not_a_wav_file", "a.wav", Bytes(), 5, kNone, 0},
+      {"text_file_named_wav_is_not_a_wav_file", "notes.wav", Text("Shopping list: milk, eggs\n"), 5,
+       kNone, 0},
+      {"riff_cut_inside_the_fmt_chunk_is_not_a_wav_file", "a.wav",
+       RiffBuilder().Id("RIFF").U32(28).Id("WAVE").Id("fmt ").U32(16).U16(1).bytes(), 5, kNone, 0},
   };
 }
 
