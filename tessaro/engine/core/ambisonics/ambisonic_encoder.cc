@@ -39,14 +39,14 @@ int AmbisonicEncoder::NewSource(ElementarySourceDescription*& description, float
   if (sources_ == nullptr) {
     sources_ = static_cast<ElementarySourceDescription**>(
         hx_malloc(sizeof(ElementarySourceDescription*) * kInitialSourceSlots));
-    if (sources_ == nullptr) return 1;
+    if (sources_ == nullptr) return kResultOutOfMemory;
     sourceCapacity_ = kInitialSourceSlots;
   }
   if (sourceCount_ == sourceCapacity_) {
     const int capacity = sourceCapacity_ * 2;
     auto grown = static_cast<ElementarySourceDescription**>(
         hx_malloc(sizeof(ElementarySourceDescription*) * capacity));
-    if (grown == nullptr) return 1;
+    if (grown == nullptr) return kResultOutOfMemory;
     std::copy(sources_, sources_ + sourceCount_, grown);
     hx_free(sources_);
     sources_ = grown;
@@ -208,7 +208,7 @@ int AmbisonicEncoder::AllocateTemporaryMemory(int n) {
   FreeTemporaryMemory();
   if (n < 1) return 0;
   scratch_ = static_cast<float*>(hx_malloc(sizeof(float) * n));
-  if (scratch_ == nullptr) return 1;
+  if (scratch_ == nullptr) return kResultOutOfMemory;
   scratchSize_ = n;
   return 0;
 }

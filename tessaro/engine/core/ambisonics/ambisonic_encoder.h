@@ -12,6 +12,7 @@
 #include "ambisonics/ambisonic_format.h"
 #include "ambisonics/elementary_source_description.h"
 #include "dsp/attenuation.h"
+#include "engine_result.h"
 
 class AmbisonicEncoder {
  public:

@@ -31,9 +31,9 @@ void SidReorderTable(int l, int* table) {
 
 int AmbisonicTransformer::Create(AmbisonicTransformer*& transformer, const AmbisonicFormat& format,
                                  bool is3D) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   transformer = new (std::nothrow) AmbisonicTransformer(format, is3D, result);
-  if (transformer == nullptr) return 1;
+  if (transformer == nullptr) return kResultOutOfMemory;
   if (result != 0 || !transformer->IsInitialized()) Destroy(transformer);
   return result;
 }
@@ -93,7 +93,7 @@ int AmbisonicTransformer::AllocateRotationMatrix(int verticalOrder) {
   FreeRotationMatrix();
   const int size = std::max(kMinimumBlockFloats, PackedRotationSize(verticalOrder));
   blocks_ = static_cast<float*>(hx_malloc(sizeof(float) * size));
-  if (blocks_ == nullptr) return 1;
+  if (blocks_ == nullptr) return kResultOutOfMemory;
   std::fill(blocks_, blocks_ + size, 0.0f);
   return 0;
 }
@@ -102,13 +102,13 @@ int AmbisonicTransformer::AllocateSubMatrix3D(int verticalOrder) {
   FreeSubMatrix3D();
   const int count = std::max(verticalOrder, 0);
   subMatrices3D_ = static_cast<SubMatrix3D**>(hx_malloc(sizeof(SubMatrix3D*) * std::max(count, 1)));
-  if (subMatrices3D_ == nullptr) return 1;
+  if (subMatrices3D_ == nullptr) return kResultOutOfMemory;
   std::fill(subMatrices3D_, subMatrices3D_ + count, nullptr);
   subMatrix3DCount_ = count;
   for (int l = 1; l <= count; ++l) {
     if (SubMatrix3D::Create(subMatrices3D_[l - 1], 2 * l + 1, kRampLength) != 0) {
       FreeSubMatrix3D();
-      return 1;
+      return kResultOutOfMemory;
     }
   }
   return 0;
@@ -118,7 +118,7 @@ int AmbisonicTransformer::AllocateSubMatrix(int horizontalOrder, int verticalOrd
   FreeSubMatrix();
   const int count = std::max(0, horizontalOrder + verticalOrder * (verticalOrder - 1) / 2);
   subMatrices_ = new (std::nothrow) SubMatrix[std::max(count, 1)];
-  if (subMatrices_ == nullptr) return 1;
+  if (subMatrices_ == nullptr) return kResultOutOfMemory;
   subMatrixCount_ = count;
   return 0;
 }

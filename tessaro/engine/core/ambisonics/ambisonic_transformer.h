@@ -16,6 +16,7 @@
 #include "ambisonics/rotation_matrix.h"
 #include "ambisonics/sub_matrix.h"
 #include "dsp/timed_fader.h"
+#include "engine_result.h"
 
 class AmbisonicTransformer {
  public:

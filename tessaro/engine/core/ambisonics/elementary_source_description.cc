@@ -20,10 +20,10 @@ void Silence(float* const* channels, int count, int offset, int frames) {
 
 int ElementarySourceDescription::Create(ElementarySourceDescription*& description, int frameLength,
                                         int channels, Attenuation* attenuation) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   description =
       new (std::nothrow) ElementarySourceDescription(frameLength, channels, attenuation, result);
-  if (description == nullptr) return 1;
+  if (description == nullptr) return kResultOutOfMemory;
   if (result != 0) Destroy(description);
   return result;
 }
@@ -82,7 +82,7 @@ int ElementarySourceDescription::AllocateEncodingGains(int channels) {
   FreeEncodingGains();
   if (channels < 1) return 0;
   heldGains_ = static_cast<float*>(hx_malloc(sizeof(float) * channels));
-  if (heldGains_ == nullptr) return 1;
+  if (heldGains_ == nullptr) return kResultOutOfMemory;
   const int result = MultiChannelTimedFader::Create(gains_, channels, kGainRampLength);
   if (result != 0) {
     hx_free(heldGains_);

@@ -8,6 +8,7 @@
 
 #include "dsp/attenuation.h"
 #include "dsp/timed_fader.h"
+#include "engine_result.h"
 
 class ElementarySourceDescription {
  public:

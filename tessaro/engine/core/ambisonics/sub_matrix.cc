@@ -15,9 +15,9 @@ constexpr int kMaxBlockSize = steady_gains::kMaxBlockSize;
 }  // namespace
 
 int SubMatrix3D::Create(SubMatrix3D*& block, int size, int rampLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   block = new (std::nothrow) SubMatrix3D(size, rampLength, result);
-  if (block == nullptr) return 1;
+  if (block == nullptr) return kResultOutOfMemory;
   if (result != 0) Destroy(block);
   return result;
 }
@@ -38,14 +38,14 @@ int SubMatrix3D::Init(int size, int rampLength) {
   size = std::max(0, std::min(size, kMaxBlockSize));
   rows_ = static_cast<MultiChannelTimedFader**>(
       hx_malloc(sizeof(MultiChannelTimedFader*) * std::max(size, 1)));
-  if (rows_ == nullptr) return 1;
+  if (rows_ == nullptr) return kResultOutOfMemory;
   std::fill(rows_, rows_ + size, nullptr);
   size_ = size;
   rampLength_ = rampLength;
   for (int i = 0; i < size; ++i) {
     if (MultiChannelTimedFader::Create(rows_[i], size, rampLength) != 0) {
       Cleanup();
-      return 1;
+      return kResultOutOfMemory;
     }
   }
   return 0;

@@ -10,6 +10,7 @@
 #define TESSARO_ENGINE_CORE_AMBISONICS_SUB_MATRIX_H_
 
 #include "dsp/timed_fader.h"
+#include "engine_result.h"
 
 class SubMatrix3D {
  public:

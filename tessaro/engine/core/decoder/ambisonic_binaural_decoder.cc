@@ -11,10 +11,10 @@ void AmbisonicBinauralDecoder::operator delete(void* block) noexcept { hx_free(b
 
 int AmbisonicBinauralDecoder::Create(AmbisonicBinauralDecoder*& decoder, int fftOrder, int order,
                                      int frameLength, int maxFilterLength, int extraLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   decoder = new (std::nothrow)
       AmbisonicBinauralDecoder(fftOrder, order, frameLength, maxFilterLength, extraLength, result);
-  if (!decoder) return 1;
+  if (!decoder) return kResultOutOfMemory;
   if (result != 0) Destroy(decoder);
   return result;
 }
@@ -45,14 +45,14 @@ void AmbisonicBinauralDecoder::StartUnitialized() {
 
 int AmbisonicBinauralDecoder::Init(int fftOrder, int order, int frameLength, int maxFilterLength,
                                    int extraLength) {
-  if (order < 0) return 2;
+  if (order < 0) return kResultInvalid;
   fftOrder_ = fftOrder;
   order_ = order;
   maxFilterLength_ = maxFilterLength;
   extraLength_ = extraLength;
   const int count = (order + 1) * (order + 1);
   SIGNAL_TYPE* types = static_cast<SIGNAL_TYPE*>(hx_malloc(sizeof(SIGNAL_TYPE) * count));
-  if (!types) return 1;
+  if (!types) return kResultOutOfMemory;
   FillTypes(types, count, order);
   const int result = BlvsDecoder::Create(blvs_, nullptr, nullptr, types, count, fftOrder, false,
                                          frameLength, maxFilterLength, extraLength);
@@ -91,7 +91,7 @@ int AmbisonicBinauralDecoder::UpdateHoaFilters(const float* const* left, const f
   const int count = AmbisonicFormat::OrderToChannelCount(horizontalOrder_, verticalOrder_);
   SIGNAL_TYPE* types = static_cast<SIGNAL_TYPE*>(hx_malloc(sizeof(SIGNAL_TYPE) * count));
   int* sizes = static_cast<int*>(hx_malloc(sizeof(int) * count));
-  int result = 1;
+  int result = kResultOutOfMemory;
   if (types && sizes) {
     FillTypes(types, count, verticalOrder_);
     FillSizes(sizes, count, length);

@@ -12,6 +12,7 @@
 
 #include "decoder/blvs_decoder.h"
 #include "decoder/signal_type.h"
+#include "engine_result.h"
 
 class AmbisonicBinauralDecoder {
  public:

@@ -46,11 +46,11 @@ void BlvsDecoder::operator delete(void* block) noexcept { hx_free(block); }
 int BlvsDecoder::Create(BlvsDecoder*& decoder, const float* table, const int* pairing,
                         const SIGNAL_TYPE* types, int channelCount, int fftOrder, bool spectraOnly,
                         int frameLength, int maxFilterLength, int extraLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   decoder =
       new (std::nothrow) BlvsDecoder(table, pairing, types, channelCount, fftOrder, spectraOnly,
                                      frameLength, maxFilterLength, extraLength, result);
-  if (!decoder) return 1;
+  if (!decoder) return kResultOutOfMemory;
   if (result != 0) Destroy(decoder);
   return result;
 }
@@ -100,7 +100,7 @@ void BlvsDecoder::StartUnitialized() {
 int BlvsDecoder::Init(const float* table, const int* pairing, const SIGNAL_TYPE* types,
                       int channelCount, int fftOrder, bool spectraOnly, int frameLength,
                       int maxFilterLength, int extraLength) {
-  if (channelCount < 1 || channelCount > INT16_MAX || !types) return 2;
+  if (channelCount < 1 || channelCount > INT16_MAX || !types) return kResultInvalid;
   frameLength_ = frameLength;
   maxFilterLength_ = maxFilterLength;
   // A negative reserve would size the direct overlaps below a full-length filter's tail.
@@ -114,7 +114,7 @@ int BlvsDecoder::Init(const float* table, const int* pairing, const SIGNAL_TYPE*
   if (result != 0) return result;
   if (table) {
     table_ = AllocateZeroed<float>(FftSize());
-    if (!table_) return 1;
+    if (!table_) return kResultOutOfMemory;
     CopyFloats(table_, table, FftSize());
   }
   result = InitBuffers();
@@ -159,7 +159,7 @@ int BlvsDecoder::InitTmpBuffers() {
   float** arrays[5] = {&previousLeft_, &previousRight_, &currentLeft_, &currentRight_, &block_};
   for (float** array : arrays) {
     *array = AllocateZeroed<float>(FftSize());
-    if (!*array) return 1;
+    if (!*array) return kResultOutOfMemory;
   }
   return 0;
 }
@@ -207,7 +207,7 @@ int BlvsDecoder::AllocateInputCopies(int count, int frames) {
     if (!inputsA_[c] || !inputsB_[c]) {
       copyCount_ = c + 1;
       FreeInputCopies();
-      return 1;
+      return kResultOutOfMemory;
     }
   }
   copyCount_ = count;
@@ -236,11 +236,11 @@ int BlvsDecoder::UpdateHoaFilters(const float* const* left, const float* const* 
     return 0;
   }
 
-  if (count < 1 || count > createChannelCount_ || !sizes || !types) return 2;
+  if (count < 1 || count > createChannelCount_ || !sizes || !types) return kResultInvalid;
   int symmetricCount = 0, antisymmetricCount = 0;
   int symmetricLength = 0, antisymmetricLength = 0, longest = 0;
   for (int c = 0; c < count; ++c) {
-    if (sizes[c] < 0 || sizes[c] > maxFilterLength_) return 2;
+    if (sizes[c] < 0 || sizes[c] > maxFilterLength_) return kResultInvalid;
     longest = std::max(longest, sizes[c]);
     if (types[c] == SIGNAL_TYPE_SYMMETRIC) {
       ++symmetricCount;
@@ -252,7 +252,7 @@ int BlvsDecoder::UpdateHoaFilters(const float* const* left, const float* const* 
   }
   if (mode != 2 && (symmetricCount > createSymmetricCount_ ||
                     antisymmetricCount > createAntisymmetricCount_ || symmetricCount < 1)) {
-    return 2;
+    return kResultInvalid;
   }
 
   if (mode != mode_) {

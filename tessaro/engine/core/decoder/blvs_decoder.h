@@ -26,9 +26,9 @@
 #include <new>
 
 #include "decoder/signal_type.h"
+#include "engine_result.h"
 
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
-typedef int INTERNAL_RESULT;
 
 class Equalizer;
 class FftFilter;

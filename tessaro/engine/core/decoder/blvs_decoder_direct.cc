@@ -40,7 +40,7 @@ int BlvsDecoder::AddBinauralDirectSource() {
       array = static_cast<float**>(hx_malloc(bytes));
       if (!array) {
         for (float** made : grown) hx_free(made);
-        return 1;
+        return kResultOutOfMemory;
       }
     }
     float*** current[4] = {&slotLeftRecords_, &slotRightSpectra_, &slotLeftOverlaps_,
@@ -65,7 +65,7 @@ int BlvsDecoder::AddBinauralDirectSource() {
     Free(right);
     Free(leftOverlap);
     Free(rightOverlap);
-    return 1;
+    return kResultOutOfMemory;
   }
   new (left + 2 * FftSize()) DirectSlotControl{kNoBank, 1, -1, -1, 0.0f, {0, 0}, 0};
   slotLeftRecords_[slotCount_] = left;
@@ -108,7 +108,7 @@ int BlvsDecoder::GrowDirectOverlaps(int length) {
     if (!left || !right) {
       Free(left);
       Free(right);
-      return 1;
+      return kResultOutOfMemory;
     }
     Free(slotLeftOverlaps_[slot]);
     Free(slotRightOverlaps_[slot]);

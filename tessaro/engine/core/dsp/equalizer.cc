@@ -29,7 +29,7 @@ void Equalizer::operator delete(void* block) noexcept { hx_free(block); }
 
 int Equalizer::Create(Equalizer*& equalizer, int fftOrder, float gainFactor, int slotCount,
                       int frameLength, int filterLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   equalizer = new (std::nothrow)
       Equalizer(fftOrder, gainFactor, slotCount, frameLength, filterLength, result);
   if (equalizer != nullptr && !equalizer->IsInitialized()) Destroy(equalizer);
@@ -76,7 +76,7 @@ int Equalizer::Init(int fftOrder, float gainFactor, int slotCount, int frameLeng
     slots_ = static_cast<Slot*>(hx_malloc(sizeof(Slot) * slot_count_));
     if (slots_ == nullptr) {
       slot_count_ = 0;
-      return 1;
+      return kResultOutOfMemory;
     }
     hx_memset(slots_, 0, sizeof(Slot) * slot_count_);
   }
@@ -106,10 +106,10 @@ bool Equalizer::IsResponseUsable(const float* taps, int length) const {
 
 int Equalizer::AddIR(float samplingRate, const float* taps, int length, int& slotIndex) {
   slotIndex = -1;
-  if (fft_ == nullptr || !IsResponseUsable(taps, length)) return 2;
+  if (fft_ == nullptr || !IsResponseUsable(taps, length)) return kResultInvalid;
   int free_slot = 0;
   while (free_slot < slot_count_ && slots_[free_slot].length > 0) ++free_slot;
-  if (free_slot == slot_count_) return 3;
+  if (free_slot == slot_count_) return kResultNoFreeSlot;
 
   float* impulse_response = nullptr;
   float* transfer_function = nullptr;
@@ -133,7 +133,7 @@ int Equalizer::AllocateTF(const float* taps, int length, float*& impulseResponse
   if (AllocateMemory() != 0 || AllocateFilter() != 0) {
     CleanupMemory();
     CleanupFilter();
-    return 1;
+    return kResultOutOfMemory;
   }
   ResetMemory();
   const int n = fft_->GetSize();
@@ -145,7 +145,7 @@ int Equalizer::AllocateTF(const float* taps, int length, float*& impulseResponse
     FreeFloats(transferFunction);
     CleanupMemory();
     CleanupFilter();
-    return 1;
+    return kResultOutOfMemory;
   }
   for (int i = 0; i < count; ++i) impulseResponse[i] = taps[i];
   for (int i = 0; i < 2 * n; ++i) transferFunction[i] = i < count ? taps[i] : 0.0f;
@@ -181,7 +181,7 @@ int Equalizer::SetFrameLength(int frameLength) {
   CleanupFilter();
   if (AllocateFilter() != 0) {
     CleanupFilter();
-    return 1;
+    return kResultOutOfMemory;
   }
   return 0;
 }
@@ -244,7 +244,7 @@ int Equalizer::AllocateFilter() {
   // Both lengths come from the caller: a sum beyond int would wrap to a tiny buffer that the
   // filter then overruns, so it counts as memory that cannot be had.
   const long long floats = static_cast<long long>(frame_capacity_) + filter_length_;
-  if (floats > INT_MAX) return 1;
+  if (floats > INT_MAX) return kResultOutOfMemory;
   if (left_frame_ == nullptr) left_frame_ = AllocateFloats(static_cast<int>(floats));
   if (right_frame_ == nullptr) right_frame_ = AllocateFloats(static_cast<int>(floats));
   return left_frame_ != nullptr && right_frame_ != nullptr ? 0 : 1;

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <new>
 
-typedef int INTERNAL_RESULT;
+#include "engine_result.h"
 
 class FftWrapper;
 

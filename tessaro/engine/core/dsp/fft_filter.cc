@@ -29,13 +29,13 @@ void FftFilter::operator delete(void* block) noexcept { hx_free(block); }
 
 int FftFilter::Create(FftFilter*& filter, FftWrapper* fft, bool spectraOnly, int capacity,
                       int maxLength, int extraLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   filter = new (std::nothrow) FftFilter(fft, spectraOnly, capacity, maxLength, extraLength, result);
-  if (filter == nullptr) return 1;
+  if (filter == nullptr) return kResultOutOfMemory;
   if (!filter->IsInitialized()) {
     Destroy(filter);
     // A filter that cannot hold anything must not look like a success to the caller.
-    if (result == 0) result = 2;
+    if (result == 0) result = kResultInvalid;
   }
   return result;
 }
@@ -85,11 +85,11 @@ int FftFilter::Init(FftWrapper* fft, bool spectraOnly, int capacity, int maxLeng
   if (overlap_floats_ > static_cast<int>(n)) overlap_floats_ = static_cast<int>(n);
   overlap_ = AllocateZeroed(overlap_floats_ > 0 ? overlap_floats_ : 1);
   spectra_ = AllocateZeroed(2 * static_cast<std::size_t>(capacity) * n);
-  if (overlap_ == nullptr || spectra_ == nullptr) return 1;
+  if (overlap_ == nullptr || spectra_ == nullptr) return kResultOutOfMemory;
   if (!spectraOnly) {
     block_ = AllocateZeroed(n);
     accumulator_ = AllocateZeroed(n);
-    if (block_ == nullptr || accumulator_ == nullptr) return 1;
+    if (block_ == nullptr || accumulator_ == nullptr) return kResultOutOfMemory;
   }
   return 0;
 }

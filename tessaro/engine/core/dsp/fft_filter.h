@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <new>
 
-typedef int INTERNAL_RESULT;
+#include "engine_result.h"
 
 class Equalizer;
 class FftWrapper;

@@ -55,7 +55,7 @@ void* FftWrapper::operator new(std::size_t size, const std::nothrow_t&) noexcept
 void FftWrapper::operator delete(void* block) noexcept { hx_free(block); }
 
 int FftWrapper::Create(FftWrapper*& fft, int order) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   fft = new (std::nothrow) FftWrapper(order, result);
   if (fft != nullptr && result != 0) Destroy(fft);
   return result;
@@ -80,13 +80,13 @@ void FftWrapper::StartUnitialized() {
 }
 
 int FftWrapper::Init(int order) {
-  if (order < kMinOrder || order > kMaxOrder) return 2;
+  if (order < kMinOrder || order > kMaxOrder) return kResultInvalid;
   order_ = order;
   size_ = 1 << order;
   inverse_scale_ = 2.0f / static_cast<float>(size_);
   table_ = static_cast<float*>(hx_malloc(sizeof(float) * RDFT::TableFloats(size_)));
   work_ = static_cast<int*>(hx_malloc(sizeof(int) * RDFT::WorkInts(size_)));
-  if (table_ == nullptr || work_ == nullptr) return 1;
+  if (table_ == nullptr || work_ == nullptr) return kResultOutOfMemory;
   work_[0] = 0;
   work_[1] = 0;
   RDFT::MakeTables(size_, work_, table_);

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <new>
 
-typedef int INTERNAL_RESULT;
+#include "engine_result.h"
 
 class FftWrapper {
  public:

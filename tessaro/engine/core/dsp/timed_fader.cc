@@ -57,9 +57,9 @@ TIMED_FADER_CLONES void ApplyRamp(const float* in, const float* rise, const floa
 }  // namespace
 
 int MultiChannelTimedFader::Create(MultiChannelTimedFader*& fader, int channels, int rampLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   fader = new (std::nothrow) MultiChannelTimedFader(channels, rampLength, result);
-  if (fader == nullptr) return 1;
+  if (fader == nullptr) return kResultOutOfMemory;
   if (result != 0) Destroy(fader);
   return result;
 }
@@ -81,13 +81,13 @@ int MultiChannelTimedFader::Init(int channels, int rampLength) {
   if (channels < 0) channels = 0;
   if (rampLength < 0) rampLength = 0;
   Channel* records = static_cast<Channel*>(hx_malloc(sizeof(Channel) * std::max(channels, 1)));
-  if (records == nullptr) return 1;
+  if (records == nullptr) return kResultOutOfMemory;
   float* weights = nullptr;
   if (rampLength > 0) {
     weights = static_cast<float*>(hx_malloc(sizeof(float) * 2 * rampLength));
     if (weights == nullptr) {
       hx_free(records);
-      return 1;
+      return kResultOutOfMemory;
     }
     for (int k = 0; k < rampLength; ++k) {
       weights[k] = static_cast<float>(k + 1) / rampLength;

@@ -13,8 +13,9 @@
 #ifndef TESSARO_ENGINE_CORE_DSP_TIMED_FADER_H_
 #define TESSARO_ENGINE_CORE_DSP_TIMED_FADER_H_
 
+#include "engine_result.h"
+
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
-typedef int INTERNAL_RESULT;
 
 class MultiChannelTimedFader {
  public:

@@ -279,15 +279,15 @@ void HrtfDescriptorIndexer::FreeBinauralDirectLookupTables() {
 }
 
 int HrtfDescriptorIndexer::SelectHoaFilter(uint32_t container, uint32_t order, float rate) {
-  if (!descriptor_ || !hoaLeft_ || !hoaRight_) return 2;
+  if (!descriptor_ || !hoaLeft_ || !hoaRight_) return kResultInvalid;
   const HRTF_TAG* tag = descriptor_->FindHoaFilter(container, order, rate);
-  if (!tag) return 2;
+  if (!tag) return kResultInvalid;
   HOA_FILTER_SEARCH filter{};
   descriptor_->DescribeHoaFilter(tag, filter);
   const uint32_t stride = descriptor_->HoaFilterChannelStride(tag);
   // The tag's own order, not the request's: a wildcard order must not size the tables.
   const int channels = static_cast<int>((filter.order + 1) * (filter.order + 1));
-  if (channels > hoaChannelCapacity_) return 2;
+  if (channels > hoaChannelCapacity_) return kResultInvalid;
   for (int c = 0; c < channels; ++c) {
     const size_t offset = static_cast<size_t>(c) * stride;
     hoaLeft_[c] = filter.left ? filter.left + offset : nullptr;
@@ -369,14 +369,14 @@ bool HrtfDescriptorIndexer::SearchTable(const BINAURAL_DIRECT_LOOKUP_TABLE& tabl
 
 int HrtfDescriptorIndexer::SelectBinauralDirectSpeaker(uint32_t containerA, uint32_t containerB,
                                                        float azimuth, float elevation, float rate) {
-  if (!descriptor_ || !std::isfinite(azimuth) || !std::isfinite(elevation)) return 2;
+  if (!descriptor_ || !std::isfinite(azimuth) || !std::isfinite(elevation)) return kResultInvalid;
   if (!(TableMatches(cachedA_, containerA, rate) && TableMatches(cachedB_, containerB, rate))) {
     cachedA_ = nullptr;
     BINAURAL_DIRECT_LOOKUP_TABLE* tableA = nullptr;
     BINAURAL_DIRECT_LOOKUP_TABLE* tableB = nullptr;
     if (!SelectLookupTable(containerA, rate, tableA) ||
         !SelectLookupTable(containerB, rate, tableB)) {
-      return 2;
+      return kResultInvalid;
     }
     cachedA_ = tableA;
     cachedB_ = tableB;
@@ -384,7 +384,7 @@ int HrtfDescriptorIndexer::SelectBinauralDirectSpeaker(uint32_t containerA, uint
   int bestA = -1, bestB = -1;
   if (!SearchTable(*cachedA_, azimuth, elevation, bestA) ||
       !SearchTable(*cachedB_, azimuth, elevation, bestB)) {
-    return 2;
+    return kResultInvalid;
   }
   uint32_t lengthA = 0, lengthB = 0;
   descriptor_->GetBinauralDirectSpeakerPointers(bestA, speakerALeft_, speakerARight_, lengthA);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "engine_result.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_records.h"
 

@@ -29,11 +29,11 @@ void Mixer::operator delete(void* block) noexcept { hx_free(block); }
 int Mixer::Create(Mixer*& mixer, int order, const hrtf::HrtfReadOnlyDescriptor* set,
                   float samplingRate, _MOX_Ambisonic_Format format, bool attenuation,
                   _MOX_Output output, int frameLength, int extraLength) {
-  INTERNAL_RESULT result = 1;
+  INTERNAL_RESULT result = kResultOutOfMemory;
   mixer = new (std::nothrow) Mixer(order, set, samplingRate, format, attenuation, output,
                                    frameLength, extraLength, result);
-  if (!mixer) return 1;
-  if (result == 0 && !mixer->IsInitialized()) result = 2;
+  if (!mixer) return kResultOutOfMemory;
+  if (result == 0 && !mixer->IsInitialized()) result = kResultInvalid;
   if (result != 0) Destroy(mixer);
   return result;
 }
@@ -98,15 +98,15 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
                 _MOX_Ambisonic_Format format, bool attenuation, _MOX_Output output, int frameLength,
                 int extraLength) {
   const bool binaural = output == MOX_OUTPUT_BINAURAL;
-  if (binaural && !set) return 2;
-  if (!IsValidFrameLength(frameLength)) return 2;
+  if (binaural && !set) return kResultInvalid;
+  if (!IsValidFrameLength(frameLength)) return kResultInvalid;
   // FuMa tables stop at order 3; a higher order would index past them.
-  if (!binaural && format == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return 2;
+  if (!binaural && format == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return kResultInvalid;
 
   LOCAL_computeMaxOrderAndLength(set, order, samplingRate, hrtfMaxOrder_, hrtfMaxLength_);
   samplingRate_ = samplingRate;
   extraLength_ = extraLength;
-  if (CalculateEffectiveOrder(hrtfMaxLength_, extraLength_, fftOrder_) != 0) return 2;
+  if (CalculateEffectiveOrder(hrtfMaxLength_, extraLength_, fftOrder_) != 0) return kResultInvalid;
 
   outputFormat_ = format;
   output_ = output;
@@ -118,13 +118,13 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
   set_ = set;
 
   if (set) {
-    if (hrtf::HrtfDescriptorIndexer::Create(indexer_, set) != 0) return 1;
+    if (hrtf::HrtfDescriptorIndexer::Create(indexer_, set) != 0) return kResultOutOfMemory;
   }
   int result = AmbisonicEncoder::Create(encoder_, internalFormat_, frameLength, attenuation);
   if (result != 0) return result;
   result = Reverberation::Create(reverb_, binaural, samplingRate, frameLength);
   if (result != 0) return result;
-  if (!reverb_) return 2;
+  if (!reverb_) return kResultInvalid;
 
   delayReach_ = kMinimumDelayLineLength;
   delayLineLength_ = ReachToDelayLineLength(delayReach_, bufferCapacity_);
@@ -202,7 +202,7 @@ int Mixer::CalculateEffectiveOrder(unsigned int length, int extraLength, int& ff
     }
   }
   fftOrder = 20;
-  return 2;
+  return kResultInvalid;
 }
 
 int Mixer::RoomDimensionToDelayLineLength(float width, float length, float height, float rate) {
@@ -250,10 +250,10 @@ int Mixer::LoadHoaFilters(hrtf::HrtfDescriptorIndexer* indexer, bool found, int 
 
 int Mixer::SelectAndLoadFilters() {
   bool found = false;
-  if (SelectHoaFilter(indexer_, GetHOAOrder(), samplingRate_, found) != 0) return 2;
+  if (SelectHoaFilter(indexer_, GetHOAOrder(), samplingRate_, found) != 0) return kResultInvalid;
   const int direct = indexer_->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f, 0.0f,
                                                            samplingRate_);
-  if (direct != 0 && direct != 2) return 2;
+  if (direct != 0 && direct != 2) return kResultInvalid;
   return LoadHoaFilters(indexer_, found, GetHOAOrder());
 }
 
@@ -298,14 +298,14 @@ int Mixer::SetSamplingRate(float rate) {
 }
 
 int Mixer::SetEqualizer(Equalizer* equalizer) {
-  if (!IsBinaural()) return 2;
+  if (!IsBinaural()) return kResultInvalid;
   if (equalizer) {
     // The FFT filters reserve only the extra length for the response, at the Mixer's FFT size.
     if (equalizer->GetFilterLength() > extraLength_ || equalizer->GetFftOrder() != fftOrder_) {
-      return 2;
+      return kResultInvalid;
     }
     // ApplyIR filters the equalizer's own frame length of the ear arrays.
-    if (equalizer->SetFrameLength(frameLength_) != 0) return 1;
+    if (equalizer->SetFrameLength(frameLength_) != 0) return kResultOutOfMemory;
   }
   Equalizer* previous = equalizer_;
   equalizer_ = equalizer;
@@ -355,7 +355,7 @@ void Mixer::GetEulerAngles(float* a, float* b, float* c) const {
 }
 
 int Mixer::SetListenerPosition(float x, float y, float z) {
-  if (room_ && !IsPositionWithinRoom(x, y, z)) return 2;
+  if (room_ && !IsPositionWithinRoom(x, y, z)) return kResultInvalid;
   listenerX_ = x;
   listenerY_ = y;
   listenerZ_ = z;

@@ -29,6 +29,7 @@
 
 #include "ambisonics/ambisonic_format.h"
 #include "ambisonics/rotation_matrix.h"
+#include "engine_result.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "mixer/early_reflection.h"
 #include "tessaro_mox_types.h"
@@ -44,8 +45,6 @@ class Source;
 namespace hrtf {
 class HrtfDescriptorIndexer;
 }
-
-typedef int INTERNAL_RESULT;
 
 class Mixer {
  public:

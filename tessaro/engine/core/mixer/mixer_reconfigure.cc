@@ -69,7 +69,7 @@ int Mixer::AllocateBuffers(StreamBuffers& buffers, int channels, int capacity) c
   }
   if (complete) return 0;
   FreeBuffers(buffers);
-  return 1;
+  return kResultOutOfMemory;
 }
 
 void Mixer::FreeBuffers(StreamBuffers& buffers) const {
@@ -95,12 +95,12 @@ void Mixer::TakeBuffers(StreamBuffers& buffers) {
 int Mixer::ResizeDelayLines(int length) {
   if (length == delayLineLength_) return 0;
   float** lines = AllocatePointerTable<float>(sourceCount_);
-  if (!lines) return 1;
+  if (!lines) return kResultOutOfMemory;
   int result = 0;
   for (int i = 0; i < sourceCount_ && result == 0; ++i) {
     if (sources_[i]->IsAmbisonic()) continue;
     lines[i] = sources_[i]->PrepareDelayLine(length);
-    if (!lines[i]) result = 1;
+    if (!lines[i]) result = kResultOutOfMemory;
   }
   for (int i = 0; i < sourceCount_; ++i) {
     if (result == 0 && !sources_[i]->IsAmbisonic()) {
@@ -116,24 +116,24 @@ int Mixer::ResizeDelayLines(int length) {
 
 int Mixer::SetFrameLength(int frameLength) {
   if (frameLength == frameLength_) return 0;
-  if (!IsValidFrameLength(frameLength)) return 2;
+  if (!IsValidFrameLength(frameLength)) return kResultInvalid;
   const int oldLength = frameLength_;
   const bool grow = frameLength > bufferCapacity_;
   const int capacity = grow ? frameLength : bufferCapacity_;
   const int lineLength = ReachToDelayLineLength(delayReach_, capacity);
 
   StreamBuffers buffers;
-  if (grow && AllocateBuffers(buffers, channelCount_, capacity) != 0) return 1;
+  if (grow && AllocateBuffers(buffers, channelCount_, capacity) != 0) return kResultOutOfMemory;
   float** frames = AllocatePointerTable<float>(sourceCount_);
   float** lines = AllocatePointerTable<float>(sourceCount_);
   int result = frames && lines ? 0 : 1;
   for (int i = 0; i < sourceCount_ && result == 0; ++i) {
     bool failed = false;
     frames[i] = sources_[i]->PrepareFrame(frameLength, failed);
-    if (failed) result = 1;
+    if (failed) result = kResultOutOfMemory;
     if (result == 0 && lineLength != delayLineLength_ && !sources_[i]->IsAmbisonic()) {
       lines[i] = sources_[i]->PrepareDelayLine(lineLength);
-      if (!lines[i]) result = 1;
+      if (!lines[i]) result = kResultOutOfMemory;
     }
   }
 
@@ -189,10 +189,12 @@ int Mixer::SetFrameLength(int frameLength) {
 int Mixer::SetHOAOrder(int order) {
   const int oldOrder = GetHOAOrder();
   if (order == oldOrder) return 0;
-  if (!AmbisonicFormat::IsValidOrder(order)) return 2;
-  if (!IsBinaural() && outputFormat_ == MOX_AMBISONIC_FORMAT_FUMA && order > 3) return 2;
+  if (!AmbisonicFormat::IsValidOrder(order)) return kResultInvalid;
+  if (!IsBinaural() && outputFormat_ == MOX_AMBISONIC_FORMAT_FUMA && order > 3)
+    return kResultInvalid;
   bool found = false;
-  if (IsBinaural() && SelectHoaFilter(indexer_, order, samplingRate_, found) != 0) return 2;
+  if (IsBinaural() && SelectHoaFilter(indexer_, order, samplingRate_, found) != 0)
+    return kResultInvalid;
 
   AmbisonicFormat internal(internalFormat_);
   internal.SetOrder(order, order);
@@ -263,10 +265,11 @@ int Mixer::SetHOAOrder(int order) {
 int Mixer::PlanDecoder(const hrtf::HrtfReadOnlyDescriptor* set, float rate, DecoderShape& shape,
                        bool& rebuild) const {
   LOCAL_computeMaxOrderAndLength(set, GetHOAOrder(), rate, shape.maxOrder, shape.maxLength);
-  if (CalculateEffectiveOrder(shape.maxLength, extraLength_, shape.fftOrder) != 0) return 2;
+  if (CalculateEffectiveOrder(shape.maxLength, extraLength_, shape.fftOrder) != 0)
+    return kResultInvalid;
   // An equalizer's transfer functions are made for one FFT size: filters that fit it keep it.
   if (equalizer_) {
-    if (shape.fftOrder > fftOrder_) return 2;
+    if (shape.fftOrder > fftOrder_) return kResultInvalid;
     shape.fftOrder = fftOrder_;
   }
   rebuild = shape.fftOrder != fftOrder_ ||
@@ -306,7 +309,7 @@ void Mixer::AdoptDecoder(AmbisonicBinauralDecoder* decoder, const DecoderShape& 
 int Mixer::SwitchFiltersToRate(float rate) {
   DecoderShape shape;
   bool rebuild = false;
-  if (PlanDecoder(set_, rate, shape, rebuild) != 0) return 2;
+  if (PlanDecoder(set_, rate, shape, rebuild) != 0) return kResultInvalid;
   const int order = GetHOAOrder();
   const int hoa = indexer_->SelectHoaFilter(kAnyContainer, static_cast<uint32_t>(order), rate);
   const int direct =
@@ -344,23 +347,23 @@ int Mixer::SwitchFiltersToRate(float rate) {
 
 int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
   if (!IsBinaural()) return 0;
-  if (!set) return 2;
+  if (!set) return kResultInvalid;
   DecoderShape shape;
   bool rebuild = false;
-  if (PlanDecoder(set, samplingRate_, shape, rebuild) != 0) return 2;
+  if (PlanDecoder(set, samplingRate_, shape, rebuild) != 0) return kResultInvalid;
 
   hrtf::HrtfDescriptorIndexer* indexer = nullptr;
   if (hrtf::HrtfDescriptorIndexer::Create(indexer, set) != 0) {
     hrtf::HrtfDescriptorIndexer::Destroy(indexer);
-    return 1;
+    return kResultOutOfMemory;
   }
   bool found = false;
   int result = SelectHoaFilter(indexer, GetHOAOrder(), samplingRate_, found);
-  if (result == 0 && !found && !AllSourcesBinauralDirect()) result = 2;
+  if (result == 0 && !found && !AllSourcesBinauralDirect()) result = kResultInvalid;
   if (result == 0) {
     const int direct = indexer->SelectBinauralDirectSpeaker(kAnyContainer, kAnyContainer, 0.0f,
                                                             0.0f, samplingRate_);
-    if (direct != 0 && !(direct == 2 && binauralDirectSourceCount_ == 0)) result = 2;
+    if (direct != 0 && !(direct == 2 && binauralDirectSourceCount_ == 0)) result = kResultInvalid;
   }
 
   const bool hadHoaFilters = hasHoaFilters_;

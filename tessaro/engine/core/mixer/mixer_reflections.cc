@@ -76,7 +76,7 @@ int Mixer::EnsureImageCapacity(int count) {
   const int capacity = count > 0 ? count : 1;
   ReflectionImage* images =
       static_cast<ReflectionImage*>(hx_malloc(sizeof(ReflectionImage) * capacity));
-  if (!images) return 1;
+  if (!images) return kResultOutOfMemory;
   hx_free(images_);
   images_ = images;
   imageCapacity_ = capacity;
@@ -218,12 +218,12 @@ int Mixer::SetReverb(_MOX_CustomReverb* room) {
 
   reflectionCount_ = room->reflectionCount > 0 ? room->reflectionCount : 0;
   reflectionHoaOrder_ = room->reflectionHoaOrder;
-  if (EnsureImageCapacity(ImageSlotCount()) != 0) return 1;
+  if (EnsureImageCapacity(ImageSlotCount()) != 0) return kResultOutOfMemory;
 
   if (dimensions) {
     const int reach = ReflectionReach(room->width, room->length, room->height, samplingRate_);
     const int length = ReachToDelayLineLength(reach, bufferCapacity_);
-    if (ResizeDelayLines(length) != 0) return 1;
+    if (ResizeDelayLines(length) != 0) return kResultOutOfMemory;
     delayReach_ = reach;
   }
   if (dimensions || coefficient || settings) {

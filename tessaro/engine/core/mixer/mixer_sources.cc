@@ -8,7 +8,7 @@
 int Mixer::EnlargeSourceList() {
   const int capacity = sourceCapacity_ == 0 ? 4 : 2 * sourceCount_;
   Source** list = static_cast<Source**>(hx_malloc(sizeof(Source*) * capacity));
-  if (!list) return 1;
+  if (!list) return kResultOutOfMemory;
   for (int i = 0; i < sourceCount_; ++i) list[i] = sources_[i];
   hx_free(sources_);
   sources_ = list;

@@ -39,10 +39,10 @@ Source::~Source() { Cleanup(); }
 int Source::CreateObject(Source*& source, Mixer* mixer, int frameLength, float x, float y, float z,
                          bool binauralDirect, int encodingOrder) {
   source = new (std::nothrow) Source();
-  if (!source) return 1;
+  if (!source) return kResultOutOfMemory;
   int result = source->Init(mixer, frameLength, false, -1, MOX_AMBISONIC_FORMAT_NONE, x, y, z,
                             binauralDirect, encodingOrder);
-  if (result == 0 && !source->IsInitialized()) result = 2;
+  if (result == 0 && !source->IsInitialized()) result = kResultInvalid;
   if (result != 0) Destroy(source);
   return result;
 }
@@ -50,10 +50,10 @@ int Source::CreateObject(Source*& source, Mixer* mixer, int frameLength, float x
 int Source::CreateHoa(Source*& source, Mixer* mixer, int frameLength, int order,
                       _MOX_Ambisonic_Format convention) {
   source = new (std::nothrow) Source();
-  if (!source) return 1;
+  if (!source) return kResultOutOfMemory;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   int result = source->Init(mixer, frameLength, true, order, convention, nan, nan, nan, false, 0);
-  if (result == 0 && !source->IsInitialized()) result = 2;
+  if (result == 0 && !source->IsInitialized()) result = kResultInvalid;
   if (result != 0) Destroy(source);
   return result;
 }
@@ -87,7 +87,7 @@ void Source::StartUnitialized() {
 int Source::Init(Mixer* mixer, int frameLength, bool ambisonic, int order,
                  _MOX_Ambisonic_Format convention, float x, float y, float z, bool binauralDirect,
                  int encodingOrder) {
-  if (!mixer) return 2;
+  if (!mixer) return kResultInvalid;
   mixer_ = mixer;
   // Mix reads the Mixer's frame length from every source, whatever length was asked for.
   if (frameLength < mixer->BufferCapacity()) frameLength = mixer->BufferCapacity();
@@ -100,15 +100,15 @@ int Source::Init(Mixer* mixer, int frameLength, bool ambisonic, int order,
   z_ = z;
   binauralDirect_ = binauralDirect;
   encodingOrder_ = encodingOrder;
-  if (frameLength < 1 || (ambisonic && order < 0)) return 2;
+  if (frameLength < 1 || (ambisonic && order < 0)) return kResultInvalid;
   frame_ = AllocateZeroed(static_cast<size_t>(frameLength) * ChannelCount());
-  if (!frame_) return 1;
+  if (!frame_) return kResultOutOfMemory;
   int result = mixer->AddSource(this, description_);
   if (result != 0) return result;
   if (ambisonic_) return 0;
   delayLineLength_ = mixer->DelayLineLength();
   delayLine_ = AllocateZeroed(static_cast<size_t>(delayLineLength_));
-  if (!delayLine_) return 1;
+  if (!delayLine_) return kResultOutOfMemory;
   return UpdateSourcePosition();
 }
 
@@ -166,7 +166,7 @@ void Source::CommitFrame(float* frame, int frameLength) {
 int Source::SetFrameLength(int frameLength) {
   bool failed = false;
   float* frame = PrepareFrame(frameLength, failed);
-  if (failed) return 1;
+  if (failed) return kResultOutOfMemory;
   if (frame) CommitFrame(frame, frameLength);
   return 0;
 }

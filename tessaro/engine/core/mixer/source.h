@@ -17,6 +17,7 @@
 #include <new>
 
 #include "dsp/attenuation.h"
+#include "engine_result.h"
 #include "mixer/early_reflection.h"
 #include "tessaro_mox_types.h"
 

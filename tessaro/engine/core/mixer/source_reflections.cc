@@ -11,7 +11,7 @@ int Source::EnlargeReflectionList() {
   const int capacity = reflectionCapacity_ == 0 ? 4 : 2 * reflectionCount_;
   EarlyReflection** list =
       static_cast<EarlyReflection**>(hx_malloc(sizeof(EarlyReflection*) * capacity));
-  if (!list) return 1;
+  if (!list) return kResultOutOfMemory;
   for (int i = 0; i < reflectionCount_; ++i) list[i] = reflections_[i];
   hx_free(reflections_);
   reflections_ = list;
@@ -26,7 +26,7 @@ int Source::AddEarlyReflection(float azimuth, float elevation, float distance, f
     if (result != 0) return result;
   }
   EarlyReflection* entry = static_cast<EarlyReflection*>(hx_malloc(sizeof(EarlyReflection)));
-  if (!entry) return 1;
+  if (!entry) return kResultOutOfMemory;
   entry->description = nullptr;
   if (hasImage) {
     const int result = mixer_->Encoder()->NewSource(entry->description, azimuth, elevation,

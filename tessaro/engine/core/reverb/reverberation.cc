@@ -58,7 +58,7 @@ int Reverberation::Create(Reverberation*& out, bool stereo, float samplingFreque
                           int frameLength) {
   INTERNAL_RESULT result = 0;
   out = new (std::nothrow) Reverberation(stereo, samplingFrequency, frameLength, result);
-  if (!out) return 1;
+  if (!out) return kResultOutOfMemory;
   if (result != 0) {
     Destroy(out);
     return result;
@@ -154,7 +154,7 @@ int Reverberation::InitMemory() {
   const int result = FftWrapper::Create(fft_, fftOrder_);
   if (result != 0) return result;
   partitions_ = AllocatePointers(partitionCapacity_);
-  if (!partitions_) return 1;
+  if (!partitions_) return kResultOutOfMemory;
   const int n = FftSize();
   const int historyEntries = partitionCapacity_ - 1;
   if (stereo_) {
@@ -198,14 +198,14 @@ int Reverberation::InitMemoryBlocks(int first, int end) {
   const int n = FftSize();
   for (int p = first; p < end; ++p) {
     if (!partitions_[p]) partitions_[p] = AllocateFloats(n);
-    if (!partitions_[p]) return 1;
+    if (!partitions_[p]) return kResultOutOfMemory;
   }
   float** histories[2] = {stereo_ ? leftHistory_ : monoHistory_, stereo_ ? rightHistory_ : nullptr};
   for (float** history : histories) {
     if (!history) continue;
     for (int i = std::max(first - 1, 0); i <= end - 2; ++i) {
       if (!history[i]) history[i] = AllocateFloats(n);
-      if (!history[i]) return 1;
+      if (!history[i]) return kResultOutOfMemory;
     }
   }
   return 0;
@@ -241,7 +241,7 @@ int Reverberation::LengthToBlockCount(size_t length) const {
 
 int Reverberation::ApplySettings(const ReverberationSettings& settings, bool firstAttach) {
   (void)firstAttach;
-  if (!HasMemory()) return 1;
+  if (!HasMemory()) return kResultOutOfMemory;
   const int currentLength = T60ToReverbLength(ComputeRT60(settings_));
   const int newLength = T60ToReverbLength(ComputeRT60(settings));
   if (currentLength != newLength || partitionCount_ == 0) {
@@ -311,7 +311,7 @@ int Reverberation::SetFrameLength(int frameLength) {
   if (frameLength == frameLength_ && HasMemory()) return 0;
   CleanupMemory();
   frameLength_ = frameLength;
-  int result = 2;
+  int result = kResultInvalid;
   if (IsValidFrameLength(frameLength_)) {
     DeriveSizes();
     partitionCount_ = 0;

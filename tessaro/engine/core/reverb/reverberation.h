@@ -21,10 +21,10 @@
 
 #include <new>
 
+#include "engine_result.h"
 #include "reverb/reverberation_settings.h"
 
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
-typedef int INTERNAL_RESULT;
 
 class FftWrapper;
 
