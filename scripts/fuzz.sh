@@ -37,11 +37,12 @@ run interface_fuzzer "$interface_corpus" 4096
 run hrtf_bytes_fuzzer "$hrtf_corpus" 16384
 
 # The plug-in's layout XML reader, over a JUCE core that clang compiles and instruments for it,
-# needs the plug-in configured: it has a build directory of its own.
-plugin_build="$build-plugin"
+# needs the plug-in configured: it is built in the plug-in's fuzz build, configured as the test
+# command's state-block fuzzer configures it.
+plugin_build=build/fuzz
 cmake -S . -B "$plugin_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTESSARO_BUILD_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_PLUGIN=ON -DTESSARO_SANITIZE=
+  -DTESSARO_BUILD_FUZZ=ON -DTESSARO_BUILD_TESTS=ON -DTESSARO_SANITIZE=
 cmake --build "$plugin_build" -j "$jobs" --target layout_xml_fuzzer layout_xml_fuzz_seeds
 layout_corpus="$plugin_build/corpus/layouts"
 "$plugin_build/plugin/processor/fuzz/layout_xml_fuzz_seeds" "$layout_corpus"

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "Utf8Prefix.h"
+#include "ValueHelpers.h"
+#include "ValueUnits.h"
 
 namespace SpeakerLayoutXml {
 namespace {
@@ -25,9 +27,25 @@ bool startsWith(const char* p, const char* prefix) {
 
 bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
 
-// Walks the markup of a document without building it: refuses document type declarations,
-// whose entities the parser would expand without limit, and nesting beyond maxNesting.
-bool isMarkupAcceptable(const char* p) {
+// Where a document's first markup may begin: after blanks and a byte-order mark.
+const char* documentStart(const char* p) {
+  if (startsWith(p, "\xEF\xBB\xBF")) p += 3;
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  return p;
+}
+
+// Walks the markup of a document without building it. Refuses what JUCE's parser cannot be
+// trusted with: document type declarations, whose entities it expands without limit; a
+// processing instruction anywhere but the declaration at the start, which in an element's
+// content followed by text sends it into an endless loop; and nesting beyond maxNesting.
+bool isMarkupAcceptable(const char* text) {
+  // Written documents hold no "<?" but their declaration (a '<' in a value is escaped), so
+  // refusing every other one, in a tag, comment or section too, costs nothing.
+  const char* const start = documentStart(text);
+  const char* instruction = std::strstr(text, "<?");
+  if (instruction != nullptr && instruction != start) return false;
+  if (instruction != nullptr && std::strstr(instruction + 2, "<?") != nullptr) return false;
+  const char* p = text;
   int depth = 0;
   while ((p = std::strchr(p, '<')) != nullptr) {
     if (startsWith(p, "<!--")) {
@@ -61,12 +79,14 @@ bool isMarkupAcceptable(const char* p) {
   return true;
 }
 
-double decibelsToWeight(double decibels) {
-  return decibels < -120.0 ? 0.0 : std::pow(10.0, decibels / 20.0);
-}
-
-double weightToDecibels(float weight) {
-  return weight == 0.0f ? -120.0 : 20.0 * std::log10(static_cast<double>(weight));
+// A number attribute: the fallback when it is missing, nothing when it is not a finite number.
+// Read without JUCE's number parser, whose exponent overflows on long digit runs.
+std::optional<double> numberAttribute(const juce::XmlElement& element, const char* name,
+                                      double fallback) {
+  if (!element.hasAttribute(name)) return fallback;
+  double value = 0.0;
+  if (!ReadShownNumber(element.getStringAttribute(name).toRawUTF8(), value)) return std::nullopt;
+  return value;
 }
 
 juce::String cutName(const juce::String& name, size_t maxBytes) {
@@ -92,12 +112,16 @@ std::unique_ptr<juce::XmlElement> parseFile(const juce::File& file) {
     return nullptr;
   juce::MemoryBlock bytes;
   if (!file.loadFileAsData(bytes)) return nullptr;
-  const auto* data = static_cast<const char*>(bytes.getData());
-  const int size = static_cast<int>(bytes.getSize());
-  if (std::memchr(data, 0, bytes.getSize()) != nullptr ||
-      !juce::CharPointer_UTF8::isValidString(data, size))
+  return parseBytes(bytes.getData(), bytes.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> parseBytes(const void* data, size_t size) {
+  if (size == 0 || size > maxTextBytes) return nullptr;
+  const auto* text = static_cast<const char*>(data);
+  const int length = static_cast<int>(size);
+  if (std::memchr(text, 0, size) != nullptr || !juce::CharPointer_UTF8::isValidString(text, length))
     return nullptr;
-  return parse(juce::String::fromUTF8(data, size));
+  return parse(juce::String::fromUTF8(text, length));
 }
 
 std::unique_ptr<juce::XmlElement> layoutToXml(const SpeakerSets& set, const juce::String& name) {
@@ -110,7 +134,7 @@ std::unique_ptr<juce::XmlElement> layoutToXml(const SpeakerSets& set, const juce
     element->setAttribute("x", 2.0 * speaker.x - 1.0);
     element->setAttribute("y", 2.0 * speaker.y - 1.0);
     element->setAttribute("z", 2.0 * speaker.z - 1.0);
-    element->setAttribute("weight", weightToDecibels(speaker.weight));
+    element->setAttribute("weight", static_cast<double>(linearToDB(speaker.weight)));
     element->setAttribute("name", speakerName(speaker));
   }
   // An empty text child makes the writer close the element with "</Speakers>", which the
@@ -137,20 +161,21 @@ std::optional<NamedSpeakerSet> readLayout(const juce::XmlElement& element, const
   for (const auto* child : element.getChildIterator()) {
     if (child->isTextElement()) continue;
     if (count == SpeakerSets::maxSpeakers) break;
-    const auto coordinate = [child](const char* attribute) {
-      return (child->getDoubleAttribute(attribute, 0.0) + 1.0) / 2.0;
+    const auto x = numberAttribute(*child, "x", 0.0);
+    const auto y = numberAttribute(*child, "y", 0.0);
+    const auto z = numberAttribute(*child, "z", 0.0);
+    const auto decibels = numberAttribute(*child, "weight", 0.0);
+    if (!x || !y || !z || !decibels) return std::nullopt;
+    const float weight = dBtoLinear(static_cast<float>(*decibels));
+    if (!std::isfinite(weight)) return std::nullopt;
+    const auto coordinate = [](double written) {
+      return static_cast<float>(std::clamp((written + 1.0) / 2.0, 0.0, 1.0));
     };
-    const double x = coordinate("x"), y = coordinate("y"), z = coordinate("z");
-    const double weight =
-        child->hasAttribute("weight") ? decibelsToWeight(child->getDoubleAttribute("weight")) : 1.0;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(weight) ||
-        !std::isfinite(static_cast<float>(weight)))
-      return std::nullopt;
     speakerPoint& speaker = result.set.speakers[count];
-    speaker.x = static_cast<float>(std::clamp(x, 0.0, 1.0));
-    speaker.y = static_cast<float>(std::clamp(y, 0.0, 1.0));
-    speaker.z = static_cast<float>(std::clamp(z, 0.0, 1.0));
-    speaker.weight = static_cast<float>(weight);
+    speaker.x = coordinate(*x);
+    speaker.y = coordinate(*y);
+    speaker.z = coordinate(*z);
+    speaker.weight = weight;
     speaker.flag = 0;
     const juce::String name =
         child->hasAttribute("name") ? child->getStringAttribute("name") : juce::String(count + 1);

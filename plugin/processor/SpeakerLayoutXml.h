@@ -14,8 +14,9 @@
 // holding the 32 slots' layouts in slot order.
 //
 // Reading refuses whatever could harm the plug-in instead of trusting the file: a document
-// type declaration (entity expansion), nesting deeper than the format needs, texts above
-// maxTextBytes, and non-finite coordinates or weights. Finite coordinates are clamped to the
+// type declaration (entity expansion), processing instructions other than the XML declaration,
+// nesting deeper than the format needs, texts above maxTextBytes, and coordinates or weights
+// that are not finite numbers. Finite coordinates are clamped to the
 // room (0..1), names are cut at a character boundary, every speaker's flag is 0.
 // Pure functions of their arguments; any thread but the audio thread.
 
@@ -36,6 +37,8 @@ constexpr size_t slotNameBytes = 63;
 
 // The document element of a text, or null when the text is refused or does not parse.
 std::unique_ptr<juce::XmlElement> parse(const juce::String& text);
+// The same for a file's bytes, which must be UTF-8 without zero bytes.
+std::unique_ptr<juce::XmlElement> parseBytes(const void* data, size_t size);
 // The same for a file's content; files above maxTextBytes are not read.
 std::unique_ptr<juce::XmlElement> parseFile(const juce::File& file);
 
@@ -45,7 +48,7 @@ std::unique_ptr<juce::XmlElement> layoutToXml(const SpeakerSets& set, const juce
 juce::String layoutToText(const SpeakerSets& set, const juce::String& name);
 
 // A layout element read over `base` (speaker records beyond the new count keep what `base`
-// held). nullopt when a value is not finite.
+// held). nullopt when a coordinate or weight is not a finite number.
 struct ReadRules {
   size_t speakerNameBytes;
   // A bank names a layout without a "name" after its speaker count; a single layout leaves

@@ -5,7 +5,7 @@
 
 #include "SpeakerLayoutXml.h"
 #include "SpeakersManager.h"
-#include "TemporaryDataFolder.h"
+#include "tests/TemporaryDataFolder.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ class SpeakerLayoutXmlTest : public ::testing::Test {
 
 TEST_F(SpeakerLayoutXmlTest, ABankOfAll32SlotsReadsBackAsItWasWritten) {
   fillSlotsWithVariety();
-  const juce::File bank = folder.file("bank.ala");
+  const juce::File bank = folder.getRoot().getChildFile("bank.ala");
   ASSERT_TRUE(manager.saveAllSpeakersSet(bank));
   SpeakersManager read;
   ASSERT_TRUE(read.loadAllSpeakersSet(bank, -1));
@@ -124,14 +124,14 @@ TEST_F(SpeakerLayoutXmlTest, EachSlotReadsBackFromItsTextAndItsFile) {
     EXPECT_TRUE(SpeakersManager::isLayoutStringValid(text));
     EXPECT_EQ(SpeakersManager::getLayoutStringTitle(text), manager.getSpeakersSetName(slot));
     ASSERT_TRUE(viaText.setXMLString(text, slot));
-    const juce::File file = folder.file("slot" + juce::String(slot) + ".lay");
+    const juce::File file = folder.getRoot().getChildFile("slot" + juce::String(slot) + ".lay");
     ASSERT_TRUE(manager.saveXMLSpeakersSet(file, slot));
     ASSERT_TRUE(viaFile.loadXMLSpeakersSet(file, slot, -1));
   }
   expectSameLayouts(viaText);
   expectSameLayouts(viaFile);
   EXPECT_EQ(manager.getXMLString(32), "");
-  EXPECT_FALSE(manager.saveXMLSpeakersSet(folder.file("x.lay"), 32));
+  EXPECT_FALSE(manager.saveXMLSpeakersSet(folder.getRoot().getChildFile("x.lay"), 32));
 }
 
 TEST_F(SpeakerLayoutXmlTest, AttributesAreWrittenAsCentredCoordinatesAndDecibels) {
@@ -196,7 +196,7 @@ TEST_F(SpeakerLayoutXmlTest, NamesAreCutWithoutSplittingACharacter) {
   for (int slot = 0; slot < 32; ++slot)
     bank += "<Speakers><S name=\"" + juce::String::fromUTF8(bankName.c_str()) + "\"/></Speakers>";
   bank += "</SpeakerSet>";
-  const juce::File file = folder.file("names.ala");
+  const juce::File file = folder.getRoot().getChildFile("names.ala");
   ASSERT_TRUE(file.replaceWithText(bank));
   ASSERT_TRUE(manager.loadAllSpeakersSet(file, -1));
   EXPECT_EQ(std::string(manager.getSpeakersSet(7).speakers[0].name), std::string(28, 'b'));
@@ -243,11 +243,15 @@ std::vector<std::pair<std::string, juce::String>> hostileLayoutTexts() {
       {"infinite coordinate", "<Speakers><S y=\"inf\"/></Speakers>"},
       {"weight beyond float", "<Speakers><S weight=\"1e6\"/></Speakers>"},
       {"NaN weight", "<Speakers><S weight=\"NaN\"/></Speakers>"},
+      {"coordinate that is no number", "<Speakers><S x=\"left\"/></Speakers>"},
+      {"exponent beyond any number", "<Speakers><S z=\"1e99999999999\"/></Speakers>"},
       {"entity expansion",
        "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;"
        "&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><Speakers name=\"&c;\"/>"},
       {"recursive entity", "<!DOCTYPE l [<!ENTITY a \"&a;\">]><Speakers name=\"&a;\"/>"},
       {"external entity", "<!DOCTYPE l SYSTEM \"/etc/passwd\"><Speakers name=\"&x;\"/>"},
+      {"processing instruction before text", "<Speakers><S/><?p?>x</Speakers>"},
+      {"second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><Speakers/>"},
       {"deep nesting", "<Speakers>" + deep},
       {"huge text", huge},
   };
@@ -259,13 +263,13 @@ TEST_F(SpeakerLayoutXmlTest, HostileLayoutTextsAndFilesAreRefusedWithTheLayoutsU
     SCOPED_TRACE(what);
     EXPECT_FALSE(manager.setXMLString(text, 3));
     EXPECT_FALSE(SpeakersManager::isLayoutStringValid(text));
-    const juce::File file = folder.file("hostile.lay");
+    const juce::File file = folder.getRoot().getChildFile("hostile.lay");
     ASSERT_TRUE(file.replaceWithText(text));
     EXPECT_FALSE(manager.loadXMLSpeakersSet(file, 3, -1));
     EXPECT_TRUE(before.matches(manager));
   }
-  EXPECT_FALSE(manager.loadXMLSpeakersSet(folder.file("missing.lay"), 3, -1));
-  const juce::File binary = folder.file("binary.lay");
+  EXPECT_FALSE(manager.loadXMLSpeakersSet(folder.getRoot().getChildFile("missing.lay"), 3, -1));
+  const juce::File binary = folder.getRoot().getChildFile("binary.lay");
   const char bytes[] = "<Speakers name=\"\xFF\xFE\"><S/>\0</Speakers>";
   ASSERT_TRUE(binary.replaceWithData(bytes, sizeof bytes));
   EXPECT_FALSE(manager.loadXMLSpeakersSet(binary, 3, -1));
@@ -295,23 +299,23 @@ TEST_F(SpeakerLayoutXmlTest, BanksThatAreDamagedOrHaveAnotherLayoutCountAreRefus
   const Snapshot before(manager);
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);
-    const juce::File file = folder.file("bank.ala");
+    const juce::File file = folder.getRoot().getChildFile("bank.ala");
     ASSERT_TRUE(file.replaceWithText(text));
     EXPECT_FALSE(manager.loadAllSpeakersSet(file, -1));
     EXPECT_FALSE(manager.loadAllSpeakersSet(file, 1));
     EXPECT_TRUE(before.matches(manager));
   }
-  EXPECT_FALSE(manager.loadAllSpeakersSet(folder.file("missing.ala"), -1));
+  EXPECT_FALSE(manager.loadAllSpeakersSet(folder.getRoot().getChildFile("missing.ala"), -1));
   EXPECT_TRUE(recorder.questions.empty());
 
-  const juce::File good = folder.file("good.ala");
+  const juce::File good = folder.getRoot().getChildFile("good.ala");
   ASSERT_TRUE(good.replaceWithText(bankText(32, layout)));
   EXPECT_TRUE(manager.loadAllSpeakersSet(good, -1));
   EXPECT_EQ(manager.getSpeakersSetName(31), "b");
 }
 
 TEST_F(SpeakerLayoutXmlTest, ALayoutWithAnotherCountIsNotImportedIntoTheActiveSlot) {
-  const juce::File five = folder.file("Five Speakers.lay");
+  const juce::File five = folder.getRoot().getChildFile("Five Speakers.lay");
   ASSERT_TRUE(manager.saveXMLSpeakersSet(five, 3));
   ASSERT_EQ(manager.getCurrentIndex(), 1);
   const Snapshot before(manager);
@@ -337,7 +341,7 @@ TEST_F(SpeakerLayoutXmlTest, LoadAllAsksBeforeGivingTheActiveSlotAnotherCount) {
   SpeakersManager source;
   source.copySet(3, 1);  // slot 1 of the bank has five speakers
   source.setSpeakersSetName(20, "new");
-  const juce::File bank = folder.file("bank.ala");
+  const juce::File bank = folder.getRoot().getChildFile("bank.ala");
   ASSERT_TRUE(source.saveAllSpeakersSet(bank));
 
   for (const bool load : {true, false}) {
@@ -371,17 +375,17 @@ TEST_F(SpeakerLayoutXmlTest, LoadAllAsksBeforeGivingTheActiveSlotAnotherCount) {
 }
 
 TEST_F(SpeakerLayoutXmlTest, AWriteThatFailsIsReported) {
-  const juce::File blocker = folder.file("blocker");
+  const juce::File blocker = folder.getRoot().getChildFile("blocker");
   ASSERT_TRUE(blocker.replaceWithText("a file, not a folder"));
   EXPECT_FALSE(manager.saveXMLSpeakersSet(blocker.getChildFile("one.lay"), 0));
   EXPECT_FALSE(manager.saveAllSpeakersSet(blocker.getChildFile("all.ala")));
 
-  ASSERT_TRUE(folder.layoutFolder().getParentDirectory().createDirectory());
-  ASSERT_TRUE(folder.layoutFolder().replaceWithText("the layout folder is a file"));
+  ASSERT_TRUE(DataFolders::layoutFolder().getParentDirectory().createDirectory());
+  ASSERT_TRUE(DataFolders::layoutFolder().replaceWithText("the layout folder is a file"));
   EXPECT_FALSE(manager.SaveDefaultSpeakersSet());
-  ASSERT_TRUE(folder.layoutFolder().deleteFile());
+  ASSERT_TRUE(DataFolders::layoutFolder().deleteFile());
   EXPECT_TRUE(manager.SaveDefaultSpeakersSet());
-  EXPECT_TRUE(folder.layoutFolder().getChildFile("defaultUserLayout.ala").existsAsFile());
+  EXPECT_TRUE(DataFolders::layoutFolder().getChildFile("defaultUserLayout.ala").existsAsFile());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "SpeakerChannelTypes.h"
 #include "SpeakerSets.h"
 #include "SpeakersManager.h"
-#include "TemporaryDataFolder.h"
+#include "tests/TemporaryDataFolder.h"
 
 namespace {
 

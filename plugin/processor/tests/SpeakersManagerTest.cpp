@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "SpeakersManager.h"
-#include "TemporaryDataFolder.h"
+#include "tests/TemporaryDataFolder.h"
 
 namespace {
 
@@ -357,7 +357,7 @@ TEST_F(SpeakersManagerTest, RestoredLayoutRecordsAreCheckedBeforeTheyReplaceASlo
 }
 
 TEST_F(SpeakersManagerTest, StartUpPrefersTheUserBankThenTheFactoryBankThenTheBuiltIns) {
-  const juce::File layouts = folder.layoutFolder();
+  const juce::File layouts = DataFolders::layoutFolder();
   ASSERT_TRUE(layouts.createDirectory());
   const juce::File user = layouts.getChildFile("defaultUserLayout.ala");
   const juce::File factory = layouts.getChildFile("defaultLayout.ala");
