@@ -95,6 +95,11 @@ void CodecOSC::closeSocket() {
   socket.reset();
 }
 
+void CodecOSC::closeEndpoint() {
+  on = false;
+  closeSocket();
+}
+
 int CodecOSC::getBoundPort() const { return socket != nullptr ? socket->getBoundPort() : -1; }
 
 void CodecOSC::setOSCOn(bool shouldBeOn) {

@@ -73,6 +73,8 @@ class CodecOSC : public juce::OSCReceiver::Listener<juce::OSCReceiver::MessageLo
   bool sendToTarget(const juce::OSCMessage& message);
 
   void drawNewInstanceID();
+  // Switches off and releases the socket, waiting for the receiving thread to end.
+  void closeEndpoint();
 
   // Shows that a settings record named an address this machine does not have. An asynchronous
   // alert by default; tests replace it.

@@ -17,6 +17,8 @@ MyEffect::MyEffect(const juce::AudioProcessor::BusesProperties& buses)
   midiPass.ensureSize(16384);
   startTimer(timerIntervalMilliseconds);
   agitatorThread.setTarget(this);
+  checkThread.setTarget(this);
+  setProcessor(this);
   pluginManager->addPlugin(this);
   // Decides whether a check is due and how; the check itself never runs here, where it would
   // block the host's thread on the network, but from the timer (updateCheckTick).
@@ -39,8 +41,11 @@ void MyEffect::stopFrameworkThreads() {
     const juce::MessageManagerLock messageManager;
     stopTimer();
     bindingDelivery->cancelPendingUpdate();
+    setProcessor(nullptr);
+    closeEndpoint();
   }
   agitatorThread.stop();
+  checkThread.stop();
   // The worker's last cycle may have asked for a delivery.
   const juce::MessageManagerLock messageManager;
   bindingDelivery->cancelPendingUpdate();
@@ -206,8 +211,6 @@ void MyEffect::NonInterpolateParameter(int index, bool flag) {
   if (bulkSetting.load()) return;
   markNonInterpolated(index, flag);
 }
-
-void MyEffect::InitNonInterpolatedParameters() {}
 
 void MyEffect::setHighlightOSC(bool on) {
   oscHighlight = on;

@@ -10,9 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "CodecOSCReceiver.h"
 #include "MidiBinding.h"
 #include "MyThreadAgitator.h"
+#include "MyThreadCheckVersion.h"
 #include "PluginManager.h"
+#include "TempoSync.h"
 
 class MyEditor;
 
@@ -48,13 +51,17 @@ class MyEditor;
 // Values shared between those threads (current parameter and message, bindings, changed flags,
 // pending change, tempo, clocks) are atomics; the MIDI collector locks briefly inside JUCE.
 //
-// The update check, program files and undo walk, agitation, tempo sync, interpolation and the
-// remote-control endpoint are facilities of their own files; until they are built their hooks
-// here keep the neutral behaviour (no check, never touching the network).
+// The update check, program files, preset texts and the undo walk, agitation, tempo sync,
+// interpolation and the remote-control endpoint are facilities of their own files
+// (MyEffectUpdateCheck, MyEffectProgramFiles, MyEffectUndo, MyEffectAgitation, MyEffectTempoSync,
+// CodecOSCReceiver). The update check never runs in the constructor: the timer starts its thread
+// 5 to 15 s later; constructing a processor never touches the network. The endpoint is off until
+// a product or its OSC panel switches it on.
 class MyEffect : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
                  public juce::ChangeListener,
-                 public juce::Timer {
+                 public juce::Timer,
+                 public CodecOSCReceiver {
  public:
   static constexpr int timerIntervalMilliseconds = 50;
   // Gesture history entries kept; the oldest whole gestures go first.
@@ -135,8 +142,10 @@ class MyEffect : public juce::AudioProcessor,
   // ---- Program files and undo (their own facility) -------------------------------------------
   virtual void save();
   virtual void load();
-  virtual void saveSelf(juce::FileOutputStream* stream);
-  virtual void loadSelf(juce::FileInputStream* stream);
+  // The program file body; failures carry a reason the dialogs show. A refused file leaves the
+  // program as it was.
+  virtual juce::Result saveSelf(juce::FileOutputStream* stream);
+  virtual juce::Result loadSelf(juce::FileInputStream* stream);
   virtual int getProgramSize() = 0;
   virtual int getProgramID() = 0;
   virtual int getNumChunk() { return 1; }
@@ -146,6 +155,12 @@ class MyEffect : public juce::AudioProcessor,
   virtual bool undo();
   virtual bool redo();
   virtual bool noUndoRedo(int) { return false; }
+
+  // ---- Preset texts (for the clipboard) --------------------------------------------------------
+  juce::String getPresetString(int slot);
+  bool isPresetStringValid(const juce::String& text);
+  juce::String getPresetStringTitle(const juce::String& text);
+  void setPresetString(int slot, const juce::String& text);
 
   // ---- MIDI bindings -----------------------------------------------------------------------
   virtual void InitMIDI();
@@ -176,6 +191,13 @@ class MyEffect : public juce::AudioProcessor,
   virtual bool doSpecificAgitation(int, float) { return false; }
   virtual bool doSpecificRandomizeAgitation(int, float) { return false; }
   virtual void setSpecificAgitationInitialization(int) {}
+  // Restart every drift, or the one of a parameter, from the current values.
+  void SetAgitation();
+  void resetAgitation(int index);
+  // The group of a parameter (0 ... 3), -1 when it is in none.
+  int getAgitationForParameter(int index);
+  // The value a parameter drifts around; its current value when it is in no group.
+  float getOriginalValue(int index);
 
   // ---- Highlights --------------------------------------------------------------------------
   // Stores (a, b) for the parameter and forwards them to the open editor; its answer, 0 without
@@ -189,7 +211,7 @@ class MyEffect : public juce::AudioProcessor,
   virtual void resetStateInformation();
   virtual bool getParameterVisibility(int index);
   virtual bool isSuperSlider(int) { return false; }
-  virtual float getAlfa() { return 1.0f; }
+  virtual float getAlfa() { return interpolationFactor.load(); }
   virtual bool isMono() const { return numInputs == 1 && numOutputs == 1; }
   virtual bool isStereo() const { return numInputs == 2 && numOutputs == 2; }
   virtual bool isMonoStereo() const { return numInputs == 1 && numOutputs == 2; }
@@ -247,6 +269,11 @@ class MyEffect : public juce::AudioProcessor,
   virtual void DecSync(int index);
   virtual void SetSyncNoteFromBar(int index);
   virtual bool CheckForBar(int index);
+  // The sync table's records, or `records` when not null, all made unsynchronised.
+  void initSyncControl(SyncControl* records);
+  void enableSyncControl(int index, SyncControl* records, bool able);
+  void copySyncControlTo(SyncControl* records);
+  void copySyncControlFrom(const SyncControl* records);
   virtual void interpolTask() {}
   // The agitation and interpolation clock, ticks of 1/60 s; milliseconds of the same clock.
   virtual double TickCount();
@@ -307,7 +334,11 @@ class MyEffect : public juce::AudioProcessor,
   bool bypassed = false;
   std::atomic<bool> bulkSetting{false};
   bool threadMode = false;
+  // The update check's notice; written by the check thread under updateNoticeLock.
   juce::String updateNotice;
+  juce::String getUpdateNotice() const;
+  // Set once a check completed in this process, or today's table was already stored.
+  static std::atomic<bool> versionChecked;
   juce::MidiMessageCollector midiCollector;
   std::atomic<std::int32_t> currentParameter{-1};
   MidiControlMessage currentMessage;
@@ -329,6 +360,37 @@ class MyEffect : public juce::AudioProcessor,
   // The agitation reference tick, written by TickCount when the clock changes.
   std::atomic<double> agitationReferenceTick{0.0};
 
+  // Agitation: the product writes agitationOn, agitationSpeed and agitationAmount from its own
+  // parameters. The groups are guarded by agitationLock; the worker skips a step that would wait.
+  struct agitationStruct {
+    std::int32_t parameter;
+    float agitationID;
+    float start;
+    float target;
+    float original;
+    float progress;
+  };
+  static constexpr int numAgitationGroups = 4;
+  std::array<std::vector<agitationStruct>, numAgitationGroups> agitationGroups;
+  std::array<std::atomic<float>, numAgitationGroups> agitationSpeed{1.0f, 1.0f, 1.0f, 1.0f};
+  std::array<std::atomic<float>, numAgitationGroups> agitationAmount{0.0f, 0.0f, 0.0f, 0.0f};
+  std::atomic<bool> agitationOn{false};
+  std::atomic<bool> agitationPaused{false};
+  std::atomic<bool> settingWithoutAgitation{false};
+  // (The tick of the last agitation step is agitationReferenceTick above.)
+  std::int32_t lastAgitationGroup = 0;
+  juce::CriticalSection agitationLock;
+
+  // Tempo sync: one record per host parameter, allocated by a product that synchronises.
+  std::unique_ptr<SyncControl[]> syncTable;
+  std::atomic<bool> syncUpdating{false};
+
+  // Interpolation: the factor the product glides with (below 1 while it glides), and one
+  // non-interpolation mark per parameter with a pending mark.
+  std::atomic<float> interpolationFactor{1.0f};
+  std::atomic<bool> nonInterpolationPending{false};
+  bool isNonInterpolated(int index);
+
   enum class CycleThread { worker, audio };
 
  protected:
@@ -336,6 +398,7 @@ class MyEffect : public juce::AudioProcessor,
 
  private:
   friend class MyThreadAgitator;
+  friend class MyThreadCheckVersion;
   class BindingChangeDelivery;
   struct ParameterTables;
 
@@ -346,18 +409,38 @@ class MyEffect : public juce::AudioProcessor,
   void setBoundParameter(int index, float value);
   float latestValueOf(int index);
   void readHostTime();
-  // The update check's share of a tick (its own facility; nothing here).
+  // The update check's share of a tick: starts the check thread once the random delay passed.
   void updateCheckTick();
   bool needVersionCheck();
   void checkVersion();
-  // The interpolation part of NonInterpolateParameter, and whether the worker agitates (their
-  // own facility).
+  // The interpolation part of NonInterpolateParameter, and whether the worker agitates.
   void markNonInterpolated(int index, bool flag);
   bool agitationActive();
   void trimUndoHistory();
+  // Sets a parameter to a history entry's value as a gesture, adding no history.
+  void applyHistoryEntry(const UndoStep& step);
+  // The fraction of a group's amount, and a new drift target around `around` with it.
+  float agitationFraction(int group);
+  void drawAgitationTarget(agitationStruct& entry, float around, float fraction);
+  // The sync record of a parameter; null without a table or outside it.
+  SyncControl* syncRecord(int index);
+  // A sync pass asked for off the message thread runs on the next tick.
+  void runPendingSyncPass();
+  void updateSyncParameterNow(int index);
+  // The parameter's own text for a value, read as a number, with sync mode off meanwhile.
+  juce::String unsyncedText(int index, float value);
 
   juce::SharedResourcePointer<PluginManager> pluginManager;
   MyThreadAgitator agitatorThread;
+  MyThreadCheckVersion checkThread;
+  mutable juce::CriticalSection updateNoticeLock;
+  std::atomic<bool> syncPassPending{false};
+  // Made once, the first time marks are needed, and never replaced (so any thread may read).
+  std::unique_ptr<std::atomic<std::uint8_t>[]> nonInterpolated;
+  std::atomic<int> nonInterpolatedCount{0};
+  juce::SpinLock nonInterpolatedLock;
+  // The open program-file dialog; kept alive while it shows.
+  std::unique_ptr<juce::FileChooser> programChooser;
   std::unique_ptr<BindingChangeDelivery> bindingDelivery;
   std::atomic<ParameterTables*> parameterTables{nullptr};
   std::atomic<bool> pendingChange{false};

@@ -24,6 +24,7 @@ void MyEffect::timerCallback() {
   if (constructed.load()) {
     if (!agitatorThread.isThreadRunning()) agitatorThread.start();
     updateCheckTick();
+    runPendingSyncPass();
     if (pendingChange.exchange(false)) sendChangeMessage();
     if (auto* editor = dynamic_cast<EditorHooks*>(getActiveEditor())) editor->timerCallback();
     // A backstop for binding changes whose delivery message was lost with a busy queue.

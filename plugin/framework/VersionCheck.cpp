@@ -72,9 +72,7 @@ Due needVersionCheck(int today) {
   auto& props = settings->getProps();
   Due due;
   due.checkDue = props.getIntValue(dateKey, 0) < today;
-  const juce::String inThread = props.getValue("versionCheckInThread");
-  due.threadMode = inThread.equalsIgnoreCase("true");
-  if (inThread.isEmpty() && !unreadable(props)) {
+  if (props.getValue("versionCheckInThread").isEmpty() && !unreadable(props)) {
     props.setValue("versionCheckInThread", "false");
     settings->save();
   }
@@ -108,8 +106,15 @@ Outcome checkVersion(int today, int runningVersion, const Fetch& fetch) {
   // waits for the network.
   if (downloadDue) {
     const auto text = fetch(address);
-    const auto table = RemoteVersionTable::parse(text.value_or(juce::String()));
     const juce::ScopedLock scope(settings->getLock());
+    // A check stopped with its processor stores nothing, so the next one downloads again.
+    if (juce::Thread::currentThreadShouldExit()) {
+      props.setValue(isOpenKey, "false");
+      props.removeValue(isOpenSinceKey);
+      settings->save();
+      return {};
+    }
+    const auto table = RemoteVersionTable::parse(text.value_or(juce::String()));
     storeTable(props, table, today);
     settings->save();
     stored = table.mac[RemoteVersionTable::plexa];

@@ -34,9 +34,9 @@ juce::String noticeFor(int version);
 
 struct Due {
   bool checkDue = false;  // false once today's table was fetched (by any process)
-  bool threadMode = false;
 };
-// Reads whether a check is still due today; writes "versionCheckInThread" when absent.
+// Reads whether a check is still due today; writes "versionCheckInThread" when absent, as the
+// family's other products expect. (Every check runs on the check thread whatever it says.)
 Due needVersionCheck(int today);
 
 // Fetches the table from an address; nothing when the download failed.

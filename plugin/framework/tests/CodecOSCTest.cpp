@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CodecOSC.h"
-#include "GuiTestHarness.h"
 #include "OSCTestClient.h"
+#include "TestMessageLoop.h"
 
 namespace {
 

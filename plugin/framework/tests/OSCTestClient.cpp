@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "GuiTestHarness.h"
 #include "OSCDatagram.h"
+#include "TestMessageLoop.h"
 
 OSCTestClient::OSCTestClient(int port) { socket.bindToPort(port, "127.0.0.1"); }
 
@@ -19,7 +19,7 @@ bool OSCTestClient::sendRaw(int toPort, const void* bytes, int size) {
 
 std::optional<juce::MemoryBlock> OSCTestClient::receiveRaw(int timeoutMs) {
   const bool ready =
-      guitest::pumpUntil([this] { return socket.waitUntilReady(true, 1) == 1; }, timeoutMs);
+      frameworktest::pumpUntil([this] { return socket.waitUntilReady(true, 1) == 1; }, timeoutMs);
   if (!ready) return std::nullopt;
   juce::MemoryBlock datagram(65536);
   const int bytes = socket.read(datagram.getData(), static_cast<int>(datagram.getSize()), false);

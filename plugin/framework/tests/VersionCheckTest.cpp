@@ -51,9 +51,7 @@ TEST(VersionCheckNumbers, DateVersionAndNoticeAreComposedAsStored) {
 }
 
 TEST_F(VersionCheckTest, FirstRunWritesThreadModeOffAndFindsACheckDue) {
-  const auto due = VersionCheck::needVersionCheck(today());
-  EXPECT_TRUE(due.checkDue);
-  EXPECT_FALSE(due.threadMode);
+  EXPECT_TRUE(VersionCheck::needVersionCheck(today()).checkDue);
   EXPECT_EQ(setting("versionCheckInThread"), "false");
   EXPECT_TRUE(VersionSettings::settingsFile().existsAsFile());
   EXPECT_EQ(VersionSettings::settingsFile(),
@@ -61,10 +59,9 @@ TEST_F(VersionCheckTest, FirstRunWritesThreadModeOffAndFindsACheckDue) {
 }
 
 TEST_F(VersionCheckTest, NoCheckIsDueOnceTodaysTableIsStored) {
-  writeSettings({{"dateOfLastUpdate", juce::String(today())}, {"versionCheckInThread", "TRUE"}});
-  const auto due = VersionCheck::needVersionCheck(today());
-  EXPECT_FALSE(due.checkDue);
-  EXPECT_TRUE(due.threadMode);
+  writeSettings({{"dateOfLastUpdate", juce::String(today())}});
+  EXPECT_FALSE(VersionCheck::needVersionCheck(today()).checkDue);
+  EXPECT_TRUE(VersionCheck::needVersionCheck(today() + 1).checkDue);
 }
 
 struct ServerCase {
