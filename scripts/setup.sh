@@ -80,6 +80,13 @@ clang_engine_tests() {
 }
 
 all_tests() {
+  # Plug-in tests keep data, settings and logs out of the user's folders, and the plug-ins they
+  # load ask a closed port on 127.0.0.1 for updates instead of the maker's server.
+  VORTANE_DATA_DIR=$(mktemp -d)
+  export VORTANE_DATA_DIR
+  mkdir -p "$VORTANE_DATA_DIR/config/Zelt"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES>\n  <VALUE name="versionServer" val="http://127.0.0.1:9"/>\n</PROPERTIES>\n' \
+    > "$VORTANE_DATA_DIR/config/Zelt/Zelt Tools Version.settings"
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_TESTS=ON -DTESSARO_BUILD_BENCH=ON
   run_tests build/release
   local prebuilt=-DTESSARO_DEFAULT_HRTF_PREBUILT=$root/build/release/hrtf/default.hrtf
