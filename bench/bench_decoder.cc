@@ -14,10 +14,10 @@
 
 #include <algorithm>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include "decoder/ambisonic_binaural_decoder.h"
+#include "random_signal.h"
 #include "reverb/reverberation.h"
 
 namespace {
@@ -30,13 +30,7 @@ constexpr int kTaps = 512;
 constexpr int kFftOrder = 10;
 constexpr int kFftSize = 1 << kFftOrder;
 
-std::vector<float> RandomSignal(int n, unsigned seed, float scale) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-scale, scale);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 void SetRealtimeCounter(benchmark::State& state) {
   state.counters["x_realtime"] =

@@ -7,22 +7,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
+#include "random_signal.h"
 
 namespace {
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 // Buffers for the forward-only figures: the fresh input and the array transformed, in one block
 // and a little apart, so that refreshing the array costs the same for both transforms and does

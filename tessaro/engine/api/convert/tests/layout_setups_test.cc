@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sample_bytes.h"
+#include "spherical_harmonic_reference.h"
 #include "tessaro_converter.h"
 
 namespace tessaro::convert::testing {
@@ -117,18 +118,13 @@ TEST(LayoutSetUpTest, DispatchTableChoosesCopyAmbisonicOrNothing) {
   EXPECT_THAT(stereo.map, ElementsAreArray({0, 1}));
 }
 
-// Real spherical harmonics in ACN order with SN3D normalisation and no Condon-Shortley phase,
-// from the associated Legendre functions of the standard library.
+// A plane wave's real spherical harmonics in ACN order, SN3D.
 std::vector<float> PlaneWaveAcnSn3d(int order, double azimuth, double elevation) {
   std::vector<float> harmonics;
   for (int l = 0; l <= order; ++l) {
     for (int m = -l; m <= l; ++m) {
-      const int a = std::abs(m);
-      const double norm =
-          std::sqrt((m == 0 ? 1.0 : 2.0) * std::tgamma(l - a + 1) / std::tgamma(l + a + 1));
-      const double legendre = std::assoc_legendre(l, a, std::sin(elevation));
-      const double angular = m >= 0 ? std::cos(a * azimuth) : std::sin(a * azimuth);
-      harmonics.push_back(static_cast<float>(norm * legendre * angular));
+      harmonics.push_back(
+          static_cast<float>(engine_testing::RealHarmonicSN3D(l, m, azimuth, elevation)));
     }
   }
   return harmonics;

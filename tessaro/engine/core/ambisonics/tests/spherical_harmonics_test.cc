@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ambisonics/ambisonic_format.h"
+#include "spherical_harmonic_reference.h"
 
 namespace {
 
@@ -36,15 +37,8 @@ std::vector<double> Harmonics(const Direction& d, int convention, int order = kO
   return out;
 }
 
-// SN3D value of (n, m) from the standard library's associated Legendre function (which carries
-// no Condon-Shortley phase) and factorials from the gamma function.
 double ReferenceSN3D(int n, int m, const Direction& d) {
-  const int a = std::abs(m);
-  const double elevation = std::asin(d.z), azimuth = std::atan2(d.y, d.x);
-  const double norm =
-      std::sqrt((m == 0 ? 1.0 : 2.0) * std::tgamma(n - a + 1.0) / std::tgamma(n + a + 1.0));
-  const double trig = m > 0 ? std::cos(a * azimuth) : (m < 0 ? std::sin(a * azimuth) : 1.0);
-  return norm * std::assoc_legendre(n, a, std::sin(elevation)) * trig;
+  return engine_testing::RealHarmonicSN3D(n, m, std::atan2(d.y, d.x), std::asin(d.z));
 }
 
 TEST(SphericalHarmonics, MatchStandardAssociatedLegendreUpToOrderTwelve) {

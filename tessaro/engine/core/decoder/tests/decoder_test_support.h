@@ -3,20 +3,15 @@
 #ifndef TESSARO_ENGINE_CORE_DECODER_TESTS_DECODER_TEST_SUPPORT_H_
 #define TESSARO_ENGINE_CORE_DECODER_TESTS_DECODER_TEST_SUPPORT_H_
 
-#include <random>
 #include <vector>
+
+#include "random_signal.h"
 
 namespace decoder_test {
 
 using Signal = std::vector<float>;
 
-inline Signal RandomSignal(int length, unsigned seed, float scale = 1.0f) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<float> uniform(-scale, scale);
-  Signal signal(length);
-  for (float& x : signal) x = uniform(random);
-  return signal;
-}
+using engine_testing::RandomSignal;
 
 inline std::vector<Signal> RandomSignals(int count, int length, unsigned seed, float scale = 1.0f) {
   std::vector<Signal> signals;

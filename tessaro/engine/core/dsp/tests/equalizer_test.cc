@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <random>
 #include <vector>
 
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
+#include "random_signal.h"
 
 namespace {
 
@@ -15,13 +15,7 @@ constexpr int kOrder = 8;  // N = 256
 constexpr int kFrame = 64;
 constexpr int kFilterLength = 32;
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 class EqualizerTest : public ::testing::Test {
  protected:

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "dsp/fft_wrapper.h"
+#include "random_signal.h"
 
 namespace {
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 // A wrapper and a filter bank loaded with the given filters.
 class Bank {

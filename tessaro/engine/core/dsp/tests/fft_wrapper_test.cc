@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
+
+#include "random_signal.h"
 
 namespace {
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 class FftWrapperOrder : public ::testing::TestWithParam<int> {};
 

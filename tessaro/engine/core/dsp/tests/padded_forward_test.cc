@@ -5,20 +5,14 @@
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include "dsp/fft_wrapper.h"
+#include "random_signal.h"
 
 namespace {
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 class PaddedForward : public ::testing::TestWithParam<int> {};
 

@@ -5,19 +5,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "random_signal.h"
+
 namespace {
 
-std::vector<float> RandomSignal(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(n);
-  for (float& s : v) s = dist(rng);
-  return v;
-}
+using engine_testing::RandomSignal;
 
 // A two-input, one-output operation with its element-wise reference written independently.
 struct BinaryCase {

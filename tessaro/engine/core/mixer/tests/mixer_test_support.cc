@@ -79,16 +79,6 @@ std::unique_ptr<LoadedSet> LoadDefaultSet() {
   return set;
 }
 
-double RealHarmonicN3D(int n, int m, double azimuth, double elevation) {
-  const int a = std::abs(m);
-  double factorial_ratio = 1.0;  // (n - a)! / (n + a)!
-  for (int k = n - a + 1; k <= n + a; ++k) factorial_ratio /= k;
-  const double norm = std::sqrt((2 * n + 1) * (a == 0 ? 1.0 : 2.0) * factorial_ratio);
-  const double legendre = std::assoc_legendre(n, a, std::sin(elevation));
-  const double angular = m > 0 ? std::cos(a * azimuth) : m < 0 ? std::sin(a * azimuth) : 1.0;
-  return norm * legendre * angular;
-}
-
 int SidIndex(int n, int m) { return n * n + 2 * (n - std::abs(m)) + (m < 0 ? 1 : 0); }
 
 void FillFrame(Source* source, float value) {

@@ -1,4 +1,4 @@
-// Shared fixtures of the mixer tests: synthetic HRTF sets, the measured default set, an
+// Shared fixtures of the mixer tests: synthetic HRTF sets, the measured default set, the
 // independent real spherical-harmonic reference and small helpers to drive a Mixer.
 #ifndef TESSARO_ENGINE_CORE_MIXER_TESTS_MIXER_TEST_SUPPORT_H_
 #define TESSARO_ENGINE_CORE_MIXER_TESTS_MIXER_TEST_SUPPORT_H_
@@ -10,6 +10,7 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "mixer/mixer.h"
 #include "mixer/source.h"
+#include "spherical_harmonic_reference.h"
 
 namespace mixer_test {
 
@@ -45,9 +46,7 @@ std::unique_ptr<LoadedSet> MakeSyntheticSet(const SyntheticSetOptions& options =
 // The set made from the measured HRIRs at build time; null (test skipped) when it is missing.
 std::unique_ptr<LoadedSet> LoadDefaultSet();
 
-// Real spherical harmonic of order n, degree m (m > 0 cosine, m < 0 sine), N3D, without the
-// Condon-Shortley phase, from std::assoc_legendre.
-double RealHarmonicN3D(int n, int m, double azimuth, double elevation);
+using engine_testing::RealHarmonicN3D;
 // SID channel index of (n, m).
 int SidIndex(int n, int m);
 
