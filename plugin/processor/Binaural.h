@@ -163,7 +163,7 @@ class Binaural : public juce::ChangeBroadcaster {
   void applyHandOvers();
   void buildSpeakerOrder();
   void writeSpeakerFeeds(const float* const* channels, int channelCount);
-  void renderChunk(const float* const* channels);
+  void doBinauralProcess(const float* const* channels);
   void feedPiece(const juce::AudioBuffer<float>& buffer, int inputs, int offset, int frames);
 
   SpeakersManager* const speakers;

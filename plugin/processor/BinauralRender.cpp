@@ -69,7 +69,7 @@ void Binaural::feedPiece(const juce::AudioBuffer<float>& buffer, int inputs, int
   chunkPhase += frames;
   if (chunkPhase == chunkFrames) {
     if (locked && chunkIntact) {
-      renderChunk(direct ? piece : nullptr);
+      doBinauralProcess(direct ? piece : nullptr);
     } else {
       if (locked) inputRing.Discard(inputRing.Len());
       outputRing.Put(0.0f, chunkFrames);
@@ -177,8 +177,9 @@ void Binaural::writeSpeakerFeeds(const float* const* channels, int channelCount)
   if (count > 0) flush();
 }
 
-// `channels`: one chunk per input-ring channel, or null to take the chunk from the ring.
-void Binaural::renderChunk(const float* const* channels) {
+// Renders the chunk that is complete: `channels` holds one chunk per input-ring channel, or is
+// null to take the chunk from the ring.
+void Binaural::doBinauralProcess(const float* const* channels) {
   applyHandOvers();
   buildSpeakerOrder();
   const int channelCount = static_cast<int>(inputRing.GetNumChannels());
