@@ -36,19 +36,7 @@ constexpr float kControl = 0.5f;
 // The head turned, tilted and rolled (degrees), the same on both sides.
 constexpr float kPitch = 14.0f, kYaw = 35.0f, kRoll = 8.0f;
 
-// 64 speakers on a ring of radius 0.4 around the room's centre, alternating in height.
-SpeakerSets RingLayout() {
-  SpeakerSets layout{};
-  layout.count = kSpeakers;
-  for (int i = 0; i < kSpeakers; ++i) {
-    const double angle = 2.0 * M_PI * i / kSpeakers;
-    layout.speakers[i].x = static_cast<float>(0.5 + 0.4 * std::sin(angle));
-    layout.speakers[i].y = static_cast<float>(0.5 + 0.4 * std::cos(angle));
-    layout.speakers[i].z = i % 2 ? 0.7f : 0.4f;
-    layout.speakers[i].weight = 1.0f;
-  }
-  return layout;
-}
+SpeakerSets RingLayout() { return binauralRingLayout(kSpeakers); }
 
 std::vector<std::vector<float>> Noise() {
   std::mt19937 generator(2025);
@@ -70,7 +58,7 @@ class BridgeRender {
     bridge = std::make_unique<Binaural>(nullptr, juce::File(TESSARO_DEFAULT_HRTF_PATH));
     bridge->prepareToPlay(kRate);
     bridge->placeSpeakers(RingLayout());
-    bridge->setListenerPosition(Point(0.5f, 0.5f, 0.5f));
+    bridge->setListenerPosition(binauralRoomPoint(0.5f, 0.5f, 0.5f));
     bridge->setDistance(kControl);
     bridge->setFrequency(kControl);
     bridge->setEulerAngle(kPitch, kYaw, kRoll);
@@ -100,14 +88,6 @@ class BridgeRender {
   }
 
  private:
-  static speakerPoint Point(float x, float y, float z) {
-    speakerPoint point{};
-    point.x = x;
-    point.y = y;
-    point.z = z;
-    return point;
-  }
-
   juce::File folder;
   std::unique_ptr<Binaural> bridge;
 };

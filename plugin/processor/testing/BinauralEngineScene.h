@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,29 @@
 #include "SpeakerSets.h"
 #include "hx_quaternion.h"
 #include "tessaro.h"
+
+// n speakers on a ring of radius 0.4 around the room's centre, alternating in height.
+inline SpeakerSets binauralRingLayout(int n) {
+  SpeakerSets layout{};
+  layout.count = n;
+  for (int i = 0; i < n; ++i) {
+    const double angle = 2.0 * 3.14159265358979323846 * i / n;
+    layout.speakers[i].x = static_cast<float>(0.5 + 0.4 * std::sin(angle));
+    layout.speakers[i].y = static_cast<float>(0.5 + 0.4 * std::cos(angle));
+    layout.speakers[i].z = i % 2 ? 0.7f : 0.4f;
+    layout.speakers[i].weight = 1.0f;
+  }
+  return layout;
+}
+
+// A normalised room point (x, y, z), as the bridge's listener position takes it.
+inline speakerPoint binauralRoomPoint(float x, float y, float z) {
+  speakerPoint point{};
+  point.x = x;
+  point.y = y;
+  point.z = z;
+  return point;
+}
 
 class BinauralEngineScene {
  public:

@@ -102,24 +102,9 @@ inline SpeakerSets makeLayout(const std::vector<std::array<float, 3>>& points) {
   return layout;
 }
 
-// n speakers on a ring of radius 0.4 around the room's centre, alternating in height.
-inline SpeakerSets ringLayout(int n) {
-  std::vector<std::array<float, 3>> points;
-  for (int i = 0; i < n; ++i) {
-    const double angle = 2.0 * 3.14159265358979 * i / n;
-    points.push_back({static_cast<float>(0.5 + 0.4 * std::sin(angle)),
-                      static_cast<float>(0.5 + 0.4 * std::cos(angle)), i % 2 ? 0.7f : 0.4f});
-  }
-  return makeLayout(points);
-}
+inline SpeakerSets ringLayout(int n) { return binauralRingLayout(n); }
 
-inline speakerPoint roomPoint(float x, float y, float z) {
-  speakerPoint point{};
-  point.x = x;
-  point.y = y;
-  point.z = z;
-  return point;
-}
+inline speakerPoint roomPoint(float x, float y, float z) { return binauralRoomPoint(x, y, z); }
 
 inline Signal noise(int channels, int frames, unsigned seed, float level = 0.25f) {
   std::mt19937 random(seed);
