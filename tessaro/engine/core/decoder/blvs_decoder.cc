@@ -6,17 +6,10 @@
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
+#include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
 namespace {
-
-template <typename T>
-T* AllocateZeroed(int count) {
-  const size_t bytes = sizeof(T) * static_cast<size_t>(std::max(count, 1));
-  T* block = static_cast<T*>(hx_malloc(bytes));
-  if (block) hx_memset(block, 0, bytes);
-  return block;
-}
 
 template <typename T>
 void Free(T*& block) {
@@ -113,7 +106,7 @@ int BlvsDecoder::Init(const float* table, const int* pairing, const SIGNAL_TYPE*
   int result = FftWrapper::Create(fft_, fftOrder);
   if (result != 0) return result;
   if (table) {
-    table_ = AllocateZeroed<float>(FftSize());
+    table_ = AllocateZeroed<float>(ElementCount(FftSize()));
     if (!table_) return kResultOutOfMemory;
     CopyFloats(table_, table, FftSize());
   }
@@ -144,8 +137,8 @@ bool BlvsDecoder::IsInitialized() const {
 }
 
 int BlvsDecoder::InitBuffers() {
-  symmetricChannels_ = AllocateZeroed<int16_t>(createChannelCount_);
-  antisymmetricChannels_ = AllocateZeroed<int16_t>(createChannelCount_);
+  symmetricChannels_ = AllocateZeroed<int16_t>(ElementCount(createChannelCount_));
+  antisymmetricChannels_ = AllocateZeroed<int16_t>(ElementCount(createChannelCount_));
   return symmetricChannels_ && antisymmetricChannels_ ? 0 : 1;
 }
 
@@ -158,7 +151,7 @@ void BlvsDecoder::CleanupBuffers() {
 int BlvsDecoder::InitTmpBuffers() {
   float** arrays[5] = {&previousLeft_, &previousRight_, &currentLeft_, &currentRight_, &block_};
   for (float** array : arrays) {
-    *array = AllocateZeroed<float>(FftSize());
+    *array = AllocateZeroed<float>(ElementCount(FftSize()));
     if (!*array) return kResultOutOfMemory;
   }
   return 0;
@@ -185,8 +178,8 @@ int BlvsDecoder::SetupFFTs(int mode) {
     bankB_->SetEqualizer(equalizer_);
   }
   bankA_->SetEqualizer(equalizer_);
-  inputsA_ = AllocateZeroed<float*>(capacityA);
-  inputsB_ = AllocateZeroed<float*>(capacityB);
+  inputsA_ = AllocateZeroed<float*>(ElementCount(capacityA));
+  inputsB_ = AllocateZeroed<float*>(ElementCount(capacityB));
   return inputsA_ && inputsB_ ? 0 : 1;
 }
 
@@ -202,8 +195,8 @@ int BlvsDecoder::AllocateInputCopies(int count, int frames) {
   if (copyCount_ >= count && copyLength_ >= frames) return 0;
   FreeInputCopies();
   for (int c = 0; c < count; ++c) {
-    inputsA_[c] = AllocateZeroed<float>(frames);
-    inputsB_[c] = AllocateZeroed<float>(frames);
+    inputsA_[c] = AllocateZeroed<float>(ElementCount(frames));
+    inputsB_[c] = AllocateZeroed<float>(ElementCount(frames));
     if (!inputsA_[c] || !inputsB_[c]) {
       copyCount_ = c + 1;
       FreeInputCopies();

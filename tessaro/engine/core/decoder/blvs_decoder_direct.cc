@@ -6,19 +6,10 @@
 #include "dsp/equalizer.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
+#include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
 namespace {
-
-float* AllocateZeroedBytes(size_t bytes) {
-  float* block = static_cast<float*>(hx_malloc(std::max<size_t>(bytes, 1)));
-  if (block) hx_memset(block, 0, std::max<size_t>(bytes, 1));
-  return block;
-}
-
-float* AllocateZeroedFloats(int count) {
-  return AllocateZeroedBytes(sizeof(float) * static_cast<size_t>(std::max(count, 0)));
-}
 
 void Free(float*& block) {
   hx_free(block);
@@ -55,11 +46,13 @@ int BlvsDecoder::AddBinauralDirectSource() {
     slotCapacity_ = capacity;
   }
 
-  const size_t spectraBytes = sizeof(float) * 2 * static_cast<size_t>(FftSize());
-  float* left = AllocateZeroedBytes(spectraBytes + sizeof(DirectSlotControl));
-  float* right = AllocateZeroedBytes(spectraBytes);
-  float* leftOverlap = AllocateZeroedFloats(slotOverlapLength_);
-  float* rightOverlap = AllocateZeroedFloats(slotOverlapLength_);
+  // Two spectra per ear; the left block also carries the slot's control record behind them.
+  const size_t spectra = 2 * static_cast<size_t>(FftSize());
+  const size_t control = (sizeof(DirectSlotControl) + sizeof(float) - 1) / sizeof(float);
+  float* left = AllocateZeroed<float>(spectra + control);
+  float* right = AllocateZeroed<float>(spectra);
+  float* leftOverlap = AllocateZeroed<float>(ElementCount(slotOverlapLength_));
+  float* rightOverlap = AllocateZeroed<float>(ElementCount(slotOverlapLength_));
   if (!left || !right || !leftOverlap || !rightOverlap) {
     Free(left);
     Free(right);
@@ -103,8 +96,8 @@ void BlvsDecoder::CleanupSources() {
 
 int BlvsDecoder::GrowDirectOverlaps(int length) {
   for (int slot = 0; slot < slotCount_; ++slot) {
-    float* left = AllocateZeroedFloats(length);
-    float* right = AllocateZeroedFloats(length);
+    float* left = AllocateZeroed<float>(ElementCount(length));
+    float* right = AllocateZeroed<float>(ElementCount(length));
     if (!left || !right) {
       Free(left);
       Free(right);

@@ -5,14 +5,10 @@
 #include "dsp/fft_filter.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
+#include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
 namespace {
-
-// Zero-length requests still get a block, so that "missing" always means "allocation failed".
-float* AllocateFloats(int count) {
-  return static_cast<float*>(hx_malloc(sizeof(float) * (count > 0 ? count : 1)));
-}
 
 void FreeFloats(float*& block) {
   hx_free(block);
@@ -138,8 +134,8 @@ int Equalizer::AllocateTF(const float* taps, int length, float*& impulseResponse
   ResetMemory();
   const int n = fft_->GetSize();
   const int count = length > 0 ? length : 0;
-  impulseResponse = AllocateFloats(count);
-  transferFunction = AllocateFloats(2 * n);
+  impulseResponse = AllocateZeroed<float>(count);
+  transferFunction = AllocateZeroed<float>(2 * n);
   if (impulseResponse == nullptr || transferFunction == nullptr) {
     FreeFloats(impulseResponse);
     FreeFloats(transferFunction);
@@ -235,8 +231,8 @@ void Equalizer::ApplyIR(float* left, float* right) {
 }
 
 int Equalizer::AllocateMemory() {
-  if (left_history_ == nullptr) left_history_ = AllocateFloats(filter_length_);
-  if (right_history_ == nullptr) right_history_ = AllocateFloats(filter_length_);
+  if (left_history_ == nullptr) left_history_ = AllocateZeroed<float>(filter_length_);
+  if (right_history_ == nullptr) right_history_ = AllocateZeroed<float>(filter_length_);
   return left_history_ != nullptr && right_history_ != nullptr ? 0 : 1;
 }
 
@@ -245,8 +241,8 @@ int Equalizer::AllocateFilter() {
   // filter then overruns, so it counts as memory that cannot be had.
   const long long floats = static_cast<long long>(frame_capacity_) + filter_length_;
   if (floats > INT_MAX) return kResultOutOfMemory;
-  if (left_frame_ == nullptr) left_frame_ = AllocateFloats(static_cast<int>(floats));
-  if (right_frame_ == nullptr) right_frame_ = AllocateFloats(static_cast<int>(floats));
+  if (left_frame_ == nullptr) left_frame_ = AllocateZeroed<float>(floats);
+  if (right_frame_ == nullptr) right_frame_ = AllocateZeroed<float>(floats);
   return left_frame_ != nullptr && right_frame_ != nullptr ? 0 : 1;
 }
 

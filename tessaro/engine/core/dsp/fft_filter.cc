@@ -3,17 +3,12 @@
 #include "dsp/equalizer.h"
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
+#include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
 namespace {
 
 constexpr int kMaxFftOrder = 20;
-
-float* AllocateZeroed(std::size_t floats) {
-  auto* block = static_cast<float*>(hx_malloc(sizeof(float) * floats));
-  if (block != nullptr) hx_memset(block, 0, sizeof(float) * floats);
-  return block;
-}
 
 int Clamp(int value, int low, int high) {
   return value < low ? low : (value > high ? high : value);
@@ -83,12 +78,12 @@ int FftFilter::Init(FftWrapper* fft, bool spectraOnly, int capacity, int maxLeng
   overlap_floats_ = overlap > 0 ? static_cast<int>(overlap) : 0;
   // The overlap is carried for whole spectra only; a longer one could never be produced.
   if (overlap_floats_ > static_cast<int>(n)) overlap_floats_ = static_cast<int>(n);
-  overlap_ = AllocateZeroed(overlap_floats_ > 0 ? overlap_floats_ : 1);
-  spectra_ = AllocateZeroed(2 * static_cast<std::size_t>(capacity) * n);
+  overlap_ = AllocateZeroed<float>(overlap_floats_ > 0 ? overlap_floats_ : 1);
+  spectra_ = AllocateZeroed<float>(2 * static_cast<std::size_t>(capacity) * n);
   if (overlap_ == nullptr || spectra_ == nullptr) return kResultOutOfMemory;
   if (!spectraOnly) {
-    block_ = AllocateZeroed(n);
-    accumulator_ = AllocateZeroed(n);
+    block_ = AllocateZeroed<float>(n);
+    accumulator_ = AllocateZeroed<float>(n);
     if (block_ == nullptr || accumulator_ == nullptr) return kResultOutOfMemory;
   }
   return 0;

@@ -90,8 +90,6 @@ void Mixer::StartUnitialized() {
   images_ = nullptr;
   imageCapacity_ = 0;
   delayReach_ = delayLineLength_ = 0;
-  encoded_ = transformed_ = nullptr;
-  left_ = right_ = output_buffer_ = nullptr;
 }
 
 int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float samplingRate,
@@ -129,10 +127,8 @@ int Mixer::Init(int order, const hrtf::HrtfReadOnlyDescriptor* set, float sampli
   delayReach_ = kMinimumDelayLineLength;
   delayLineLength_ = ReachToDelayLineLength(delayReach_, bufferCapacity_);
 
-  StreamBuffers buffers;
-  result = AllocateBuffers(buffers, channelCount_, bufferCapacity_);
+  result = AllocateBuffers(buffers_, channelCount_, bufferCapacity_);
   if (result != 0) return result;
-  TakeBuffers(buffers);
 
   result = AmbisonicTransformer::Create(transformer_, internalFormat_, true);
   if (result != 0) return result;
@@ -162,10 +158,7 @@ void Mixer::Cleanup() {
   Limitor::Destroy(limitor_);
   AmbisonicBinauralDecoder::Destroy(decoder_);
   AmbisonicTransformer::Destroy(transformer_);
-  StreamBuffers buffers{encoded_, transformed_, left_, right_, output_buffer_};
-  FreeBuffers(buffers);
-  encoded_ = transformed_ = nullptr;
-  left_ = right_ = output_buffer_ = nullptr;
+  buffers_ = StreamBuffers();
   Equalizer::Destroy(equalizer_);
   Reverberation::Destroy(reverb_);
   room_ = nullptr;
@@ -177,9 +170,11 @@ void Mixer::Cleanup() {
 }
 
 bool Mixer::IsInitialized() const {
-  const bool common = encoder_ && transformer_ && reverb_ && encoded_ && transformed_;
-  if (!IsBinaural()) return common && output_buffer_;
-  return common && indexer_ && left_ && right_ && output_buffer_ && decoder_ && limitor_;
+  const bool common =
+      encoder_ && transformer_ && reverb_ && buffers_.encoded && buffers_.transformed;
+  if (!IsBinaural()) return common && buffers_.output;
+  return common && indexer_ && buffers_.left && buffers_.right && buffers_.output && decoder_ &&
+         limitor_;
 }
 
 bool Mixer::IsValidQuaternion(float x, float y, float z, float w) {

@@ -29,6 +29,7 @@
 
 #include "ambisonics/ambisonic_format.h"
 #include "ambisonics/rotation_matrix.h"
+#include "dsp/zeroed_block.h"
 #include "engine_result.h"
 #include "hrtf/hrtf_descriptor.h"
 #include "mixer/early_reflection.h"
@@ -178,7 +179,7 @@ class Mixer {
   // ambisonic input sources render silent while binaural-direct sources still sound.
   bool HasHoaFilters() const { return hasHoaFilters_; }
   // Interleaved output frame.
-  float* GetOutputBuffer() const { return output_buffer_; }
+  float* GetOutputBuffer() const { return buffers_.output.get(); }
   int GetOutputChannelCount() const { return IsBinaural() ? 2 : channelCount_; }
   int SourceCount() const { return sourceCount_; }
   Source* GetSource(int index) const { return sources_[index]; }
@@ -208,12 +209,13 @@ class Mixer {
   static void operator delete(void* block) noexcept;
 
  private:
+  // The stream and output buffers of one buffer capacity; left and right are binaural only.
   struct StreamBuffers {
-    float** encoded = nullptr;
-    float** transformed = nullptr;
-    float* left = nullptr;
-    float* right = nullptr;
-    float* output = nullptr;
+    ChannelBlock encoded;
+    ChannelBlock transformed;
+    ZeroedBlock<float> left;
+    ZeroedBlock<float> right;
+    ZeroedBlock<float> output;
   };
 
   // Render steps.
@@ -260,9 +262,9 @@ class Mixer {
   int SwitchFiltersToRate(float rate);
 
   // Buffers.
+  // Buffers for `channels` stream channels of `capacity` frames; 1 when memory runs out, with
+  // nothing kept.
   int AllocateBuffers(StreamBuffers& buffers, int channels, int capacity) const;
-  void FreeBuffers(StreamBuffers& buffers) const;
-  void TakeBuffers(StreamBuffers& buffers);
   int ReachToDelayLineLength(int reach, int capacity) const { return reach + capacity; }
   int ResizeDelayLines(int length);
   // Image and entry slots that can hold an image: min(ReflectionCount(), kMaxReflectionImages).
@@ -327,11 +329,7 @@ class Mixer {
   int delayLineLength_;
 
   // Buffers.
-  float** encoded_;
-  float** transformed_;
-  float* left_;
-  float* right_;
-  float* output_buffer_;
+  StreamBuffers buffers_;
 };
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_MIXER_H_

@@ -19,99 +19,64 @@ namespace {
 
 constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
 
-float** AllocateChannels(int channels, int capacity) {
-  float** table = static_cast<float**>(hx_malloc(sizeof(float*) * channels));
-  float* block = static_cast<float*>(
-      hx_malloc(sizeof(float) * static_cast<size_t>(channels) * static_cast<size_t>(capacity)));
-  if (!table || !block) {
-    hx_free(table);
-    hx_free(block);
-    return nullptr;
+// The buffers a setter prepares for each source before it commits them: whatever it has not
+// handed on when it returns, on a failure all of it, is freed here.
+class PreparedBuffers {
+ public:
+  explicit PreparedBuffers(int count) : table_(static_cast<size_t>(count)), count_(count) {}
+  ~PreparedBuffers() {
+    for (int i = 0; table_ && i < count_; ++i) hx_free(table_[i]);
   }
-  hx_memset(block, 0, sizeof(float) * static_cast<size_t>(channels) * capacity);
-  for (int c = 0; c < channels; ++c) table[c] = block + static_cast<size_t>(c) * capacity;
-  return table;
-}
+  PreparedBuffers(const PreparedBuffers&) = delete;
+  PreparedBuffers& operator=(const PreparedBuffers&) = delete;
 
-void FreeChannels(float**& table) {
-  if (table) hx_free(table[0]);
-  hx_free(table);
-  table = nullptr;
-}
+  explicit operator bool() const { return static_cast<bool>(table_); }
+  float*& operator[](int index) { return table_[index]; }
+  // Gives source `index`'s buffer (or null) to its new owner.
+  float* Take(int index) {
+    float* buffer = table_[index];
+    table_[index] = nullptr;
+    return buffer;
+  }
 
-float* AllocateZeroed(size_t count) {
-  float* block = static_cast<float*>(hx_malloc(sizeof(float) * count));
-  if (block) hx_memset(block, 0, sizeof(float) * count);
-  return block;
-}
-
-// Temporary per-source pointer table of a setter.
-template <typename T>
-T** AllocatePointerTable(int count) {
-  const int size = count > 0 ? count : 1;
-  T** table = static_cast<T**>(hx_malloc(sizeof(T*) * size));
-  if (table) hx_memset(table, 0, sizeof(T*) * size);
-  return table;
-}
+ private:
+  ZeroedBlock<float*> table_;
+  int count_;
+};
 
 }  // namespace
 
 int Mixer::AllocateBuffers(StreamBuffers& buffers, int channels, int capacity) const {
   const size_t frames = static_cast<size_t>(capacity);
-  buffers.encoded = AllocateChannels(channels, capacity);
-  buffers.transformed = AllocateChannels(channels, capacity);
-  buffers.output = AllocateZeroed(frames * (IsBinaural() ? 2 : channels));
-  bool complete = buffers.encoded && buffers.transformed && buffers.output;
+  StreamBuffers made;
+  made.encoded = ChannelBlock(channels, capacity);
+  made.transformed = ChannelBlock(channels, capacity);
+  made.output = ZeroedBlock<float>(frames * (IsBinaural() ? 2 : channels));
+  bool complete = made.encoded && made.transformed && made.output;
   if (IsBinaural()) {
-    buffers.left = AllocateZeroed(frames);
-    buffers.right = AllocateZeroed(frames);
-    complete = complete && buffers.left && buffers.right;
+    made.left = ZeroedBlock<float>(frames);
+    made.right = ZeroedBlock<float>(frames);
+    complete = complete && made.left && made.right;
   }
-  if (complete) return 0;
-  FreeBuffers(buffers);
-  return kResultOutOfMemory;
-}
-
-void Mixer::FreeBuffers(StreamBuffers& buffers) const {
-  FreeChannels(buffers.encoded);
-  FreeChannels(buffers.transformed);
-  hx_free(buffers.left);
-  hx_free(buffers.right);
-  hx_free(buffers.output);
-  buffers = StreamBuffers();
-}
-
-void Mixer::TakeBuffers(StreamBuffers& buffers) {
-  StreamBuffers old{encoded_, transformed_, left_, right_, output_buffer_};
-  encoded_ = buffers.encoded;
-  transformed_ = buffers.transformed;
-  left_ = buffers.left;
-  right_ = buffers.right;
-  output_buffer_ = buffers.output;
-  buffers = StreamBuffers();
-  FreeBuffers(old);
+  if (!complete) return kResultOutOfMemory;
+  buffers = std::move(made);
+  return 0;
 }
 
 int Mixer::ResizeDelayLines(int length) {
   if (length == delayLineLength_) return 0;
-  float** lines = AllocatePointerTable<float>(sourceCount_);
+  PreparedBuffers lines(sourceCount_);
   if (!lines) return kResultOutOfMemory;
-  int result = 0;
-  for (int i = 0; i < sourceCount_ && result == 0; ++i) {
+  for (int i = 0; i < sourceCount_; ++i) {
     if (sources_[i]->IsAmbisonic()) continue;
     lines[i] = sources_[i]->PrepareDelayLine(length);
-    if (!lines[i]) result = kResultOutOfMemory;
+    if (!lines[i]) return kResultOutOfMemory;
   }
   for (int i = 0; i < sourceCount_; ++i) {
-    if (result == 0 && !sources_[i]->IsAmbisonic()) {
-      sources_[i]->CommitDelayLine(lines[i], length);
-    } else {
-      hx_free(lines[i]);
-    }
+    if (!sources_[i]->IsAmbisonic()) sources_[i]->CommitDelayLine(lines.Take(i), length);
   }
-  hx_free(lines);
-  if (result == 0) delayLineLength_ = length;
-  return result;
+  delayLineLength_ = length;
+  return 0;
 }
 
 int Mixer::SetFrameLength(int frameLength) {
@@ -124,20 +89,21 @@ int Mixer::SetFrameLength(int frameLength) {
 
   StreamBuffers buffers;
   if (grow && AllocateBuffers(buffers, channelCount_, capacity) != 0) return kResultOutOfMemory;
-  float** frames = AllocatePointerTable<float>(sourceCount_);
-  float** lines = AllocatePointerTable<float>(sourceCount_);
-  int result = frames && lines ? 0 : 1;
-  for (int i = 0; i < sourceCount_ && result == 0; ++i) {
+  PreparedBuffers frames(sourceCount_);
+  PreparedBuffers lines(sourceCount_);
+  if (!frames || !lines) return kResultOutOfMemory;
+  for (int i = 0; i < sourceCount_; ++i) {
     bool failed = false;
     frames[i] = sources_[i]->PrepareFrame(frameLength, failed);
-    if (failed) result = kResultOutOfMemory;
-    if (result == 0 && lineLength != delayLineLength_ && !sources_[i]->IsAmbisonic()) {
+    if (failed) return kResultOutOfMemory;
+    if (lineLength != delayLineLength_ && !sources_[i]->IsAmbisonic()) {
       lines[i] = sources_[i]->PrepareDelayLine(lineLength);
-      if (!lines[i]) result = kResultOutOfMemory;
+      if (!lines[i]) return kResultOutOfMemory;
     }
   }
 
   // Components, each undone with the old length when a later one fails.
+  int result = 0;
   int done = 0;
   for (int step = 0; step < 4 && result == 0; ++step, ++done) {
     switch (step) {
@@ -162,24 +128,14 @@ int Mixer::SetFrameLength(int frameLength) {
       if (step == 2) reverb_->SetFrameLength(oldLength);
       if (step == 3 && decoder_) decoder_->SetFrameLength(oldLength);
     }
-  }
-
-  for (int i = 0; i < sourceCount_ && frames && lines; ++i) {
-    if (result == 0) {
-      if (frames[i]) sources_[i]->CommitFrame(frames[i], frameLength);
-      if (lines[i]) sources_[i]->CommitDelayLine(lines[i], lineLength);
-    } else {
-      hx_free(frames[i]);
-      hx_free(lines[i]);
-    }
-  }
-  hx_free(frames);
-  hx_free(lines);
-  if (result != 0) {
-    FreeBuffers(buffers);
     return result;
   }
-  if (grow) TakeBuffers(buffers);
+
+  for (int i = 0; i < sourceCount_; ++i) {
+    if (float* frame = frames.Take(i)) sources_[i]->CommitFrame(frame, frameLength);
+    if (float* line = lines.Take(i)) sources_[i]->CommitDelayLine(line, lineLength);
+  }
+  if (grow) buffers_ = std::move(buffers);
   bufferCapacity_ = capacity;
   delayLineLength_ = lineLength;
   frameLength_ = frameLength;
@@ -205,9 +161,10 @@ int Mixer::SetHOAOrder(int order) {
   StreamBuffers buffers;
   AmbisonicEncoder* encoder = nullptr;
   AmbisonicTransformer* transformer = nullptr;
-  ElementarySourceDescription** descriptions =
-      AllocatePointerTable<ElementarySourceDescription>(sourceCount_);
-  int result = descriptions ? AllocateBuffers(buffers, channels, bufferCapacity_) : 1;
+  // The new encoder owns the descriptions it makes.
+  ZeroedBlock<ElementarySourceDescription*> descriptions(static_cast<size_t>(sourceCount_));
+  int result =
+      descriptions ? AllocateBuffers(buffers, channels, bufferCapacity_) : kResultOutOfMemory;
   if (result == 0) {
     result = AmbisonicEncoder::Create(encoder, internal, frameLength_, IsAttenuating());
   }
@@ -230,10 +187,8 @@ int Mixer::SetHOAOrder(int order) {
     }
   }
   if (result != 0) {
-    FreeBuffers(buffers);
     AmbisonicEncoder::Destroy(encoder);
     AmbisonicTransformer::Destroy(transformer);
-    hx_free(descriptions);
     return result;
   }
 
@@ -251,10 +206,9 @@ int Mixer::SetHOAOrder(int order) {
   internalFormat_ = internal;
   outputStreamFormat_ = output;
   channelCount_ = channels;
-  TakeBuffers(buffers);
+  buffers_ = std::move(buffers);
   if (IsBinaural()) decoder_->ResetBuffersDirectAdd();
   for (int i = 0; i < sourceCount_; ++i) sources_[i]->RestorePrimarySource(descriptions[i]);
-  hx_free(descriptions);
   for (int i = 0; i < sourceCount_; ++i) {
     result = AddEarlyReflections(sources_[i]);
     if (result != 0) return result;

@@ -21,13 +21,14 @@ void Mixer::Mix() {
 
   BoundSourceInputs();
   bool encoded = false;
-  if (objectSourceCount_ > 0) AddObjectSourcesToEncoder(output_buffer_, encoded);
+  if (objectSourceCount_ > 0) AddObjectSourcesToEncoder(buffers_.output.get(), encoded);
   if (!encoded) {
-    for (int c = 0; c < channelCount_; ++c) hx_memset(encoded_[c], 0, sizeof(float) * frames);
+    for (int c = 0; c < channelCount_; ++c)
+      hx_memset(buffers_.encoded[c], 0, sizeof(float) * frames);
   }
 
   const bool reflections = IsReverbActiveAndValid();
-  if (reflections) AddReflectionsToEncoder(output_buffer_);
+  if (reflections) AddReflectionsToEncoder(buffers_.output.get());
   if (ambisonicSourceCount_ > 0) AddHOASourceToEncoderOutput();
   UpdateMixerOrientation();
 
@@ -67,12 +68,12 @@ void Mixer::AddObjectSourcesToEncoder(float* scratch, bool& encoded) {
       }
       const int sourceOrder = source->EncodingOrder() != 0 ? source->EncodingOrder() : order;
       if (first) {
-        encoder_->EncodeIndividual(source->Description(), signal, encoded_, sourceOrder, offset,
-                                   span);
+        encoder_->EncodeIndividual(source->Description(), signal, buffers_.encoded.get(),
+                                   sourceOrder, offset, span);
         first = false;
       } else {
-        encoder_->EncodeIndividualAdd(source->Description(), signal, encoded_, sourceOrder, offset,
-                                      span);
+        encoder_->EncodeIndividualAdd(source->Description(), signal, buffers_.encoded.get(),
+                                      sourceOrder, offset, span);
       }
       encoded = true;
     }
@@ -83,12 +84,12 @@ void Mixer::AddReflectionsToEncoder(float* scratch) {
   const int order = reflectionHoaOrder_;
   if (objectSourceCount_ > 0) {
     for (int i = 0; i < sourceCount_; ++i) {
-      sources_[i]->AddObjectReflectionsToEncoder(scratch, encoded_, order);
+      sources_[i]->AddObjectReflectionsToEncoder(scratch, buffers_.encoded.get(), order);
     }
   }
   if (binauralDirectSourceCount_ > 0) {
     for (int i = 0; i < sourceCount_; ++i) {
-      sources_[i]->AddObjectDirectReflectionsToEncoder(scratch, encoded_, order);
+      sources_[i]->AddObjectDirectReflectionsToEncoder(scratch, buffers_.encoded.get(), order);
     }
   }
 }
@@ -122,7 +123,7 @@ void Mixer::AddHOASourceToEncoderOutput() {
         default:
           break;
       }
-      spp::DeinterleaveScaleAdd(source->GetFrameBuffer(), j, stride, gain, encoded_[target],
+      spp::DeinterleaveScaleAdd(source->GetFrameBuffer(), j, stride, gain, buffers_.encoded[target],
                                 frames);
     }
   }
@@ -177,32 +178,36 @@ void Mixer::RenderAmbisonic(bool reflectionsRendered) {
   const bool pointSources = objectSourceCount_ > 0;
   const bool directReflections = binauralDirectSourceCount_ > 0 && reflectionsRendered;
   if (ambisonicSourceCount_ > 0) {
-    if (pointSources || binauralDirectSourceCount_ > 0) reverb_->ProcessAmbisonic(encoded_[0]);
+    if (pointSources || binauralDirectSourceCount_ > 0)
+      reverb_->ProcessAmbisonic(buffers_.encoded[0]);
   } else if (pointSources || directReflections) {
-    reverb_->ProcessAmbisonic(encoded_[0]);
+    reverb_->ProcessAmbisonic(buffers_.encoded[0]);
   } else {
-    hx_memset(output_buffer_, 0, sizeof(float) * channelCount_ * frameLength_);
+    hx_memset(buffers_.output.get(), 0, sizeof(float) * channelCount_ * frameLength_);
     return;
   }
-  const float* const* stream = encoded_;
+  const float* const* stream = buffers_.encoded.get();
   if (!transformer_->IsInvariant()) {
-    transformer_->DoTransform(encoded_, transformed_, frameLength_);
-    stream = transformed_;
+    transformer_->DoTransform(buffers_.encoded.get(), buffers_.transformed.get(), frameLength_);
+    stream = buffers_.transformed.get();
   }
-  WriteAmbisonicToOutputBuffer(stream, output_buffer_);
+  WriteAmbisonicToOutputBuffer(stream, buffers_.output.get());
 }
 
 void Mixer::RenderBinaural(bool reflectionsRendered) {
   const int frames = frameLength_;
-  float* ears[2] = {left_, right_};
+  float* left = buffers_.left.get();
+  float* right = buffers_.right.get();
+  float* output = buffers_.output.get();
+  float* ears[2] = {left, right};
   if (ambisonicSourceCount_ > 0 || objectSourceCount_ > 0 ||
       (binauralDirectSourceCount_ > 0 && reflectionsRendered)) {
-    transformer_->DoTransform(encoded_, transformed_, frames);
-    decoder_->Decode(transformed_, ears);
+    transformer_->DoTransform(buffers_.encoded.get(), buffers_.transformed.get(), frames);
+    decoder_->Decode(buffers_.transformed.get(), ears);
   } else {
-    hx_memset(output_buffer_, 0, sizeof(float) * 2 * frames);
-    hx_memset(left_, 0, sizeof(float) * frames);
-    hx_memset(right_, 0, sizeof(float) * frames);
+    hx_memset(output, 0, sizeof(float) * 2 * frames);
+    hx_memset(left, 0, sizeof(float) * frames);
+    hx_memset(right, 0, sizeof(float) * frames);
   }
   if (binauralDirectSourceCount_ > 0 && decoder_->Is3DEnabled()) {
     int slot = 0;
@@ -212,14 +217,14 @@ void Mixer::RenderBinaural(bool reflectionsRendered) {
                                                      listenerRotation_, indexer_, ears, slot++);
     }
   }
-  if (IsListenerInsideRoom()) reverb_->ProcessStereo(left_, right_);
+  if (IsListenerInsideRoom()) reverb_->ProcessStereo(left, right);
   if (!decoder_->Is3DEnabled() && equalizer_ && equalizer_->IsEnabled()) {
-    equalizer_->ApplyIR(left_, right_);
+    equalizer_->ApplyIR(left, right);
   }
   limitor_->processStereo_I(ears, frames);
   const float g = ComputeGain();
-  spp::InterleaveScale(left_, 0, 2, g, output_buffer_, frames);
-  spp::InterleaveScale(right_, 1, 2, g, output_buffer_, frames);
+  spp::InterleaveScale(left, 0, 2, g, output, frames);
+  spp::InterleaveScale(right, 1, 2, g, output, frames);
 }
 
 float Mixer::ComputeGain() const {

@@ -6,6 +6,7 @@
 #include "ambisonics/ambisonic_encoder.h"
 #include "ambisonics/rotation_matrix.h"
 #include "decoder/ambisonic_binaural_decoder.h"
+#include "dsp/zeroed_block.h"
 #include "hrtf/hrtf_descriptor_indexer.h"
 #include "hx_memory.h"
 #include "mixer/mixer.h"
@@ -16,15 +17,7 @@ float SafeAsin(float value) {
   return std::asin(value);
 }
 
-namespace {
-
-float* AllocateZeroed(size_t count) {
-  float* block = static_cast<float*>(hx_malloc(sizeof(float) * (count > 0 ? count : 1)));
-  if (block) hx_memset(block, 0, sizeof(float) * count);
-  return block;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void* Source::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return hx_malloc(size);
@@ -101,13 +94,13 @@ int Source::Init(Mixer* mixer, int frameLength, bool ambisonic, int order,
   binauralDirect_ = binauralDirect;
   encodingOrder_ = encodingOrder;
   if (frameLength < 1 || (ambisonic && order < 0)) return kResultInvalid;
-  frame_ = AllocateZeroed(static_cast<size_t>(frameLength) * ChannelCount());
+  frame_ = AllocateZeroed<float>(static_cast<size_t>(frameLength) * ChannelCount());
   if (!frame_) return kResultOutOfMemory;
   int result = mixer->AddSource(this, description_);
   if (result != 0) return result;
   if (ambisonic_) return 0;
   delayLineLength_ = mixer->DelayLineLength();
-  delayLine_ = AllocateZeroed(static_cast<size_t>(delayLineLength_));
+  delayLine_ = AllocateZeroed<float>(static_cast<size_t>(delayLineLength_));
   if (!delayLine_) return kResultOutOfMemory;
   return UpdateSourcePosition();
 }
@@ -152,7 +145,7 @@ void Source::GetPosition(float* x, float* y, float* z) const {
 float* Source::PrepareFrame(int frameLength, bool& failed) const {
   failed = false;
   if (frameLength <= frameLength_) return nullptr;
-  float* frame = AllocateZeroed(static_cast<size_t>(frameLength) * ChannelCount());
+  float* frame = AllocateZeroed<float>(static_cast<size_t>(frameLength) * ChannelCount());
   failed = frame == nullptr;
   return frame;
 }
@@ -172,7 +165,7 @@ int Source::SetFrameLength(int frameLength) {
 }
 
 float* Source::PrepareDelayLine(int length) const {
-  return AllocateZeroed(static_cast<size_t>(length));
+  return AllocateZeroed<float>(static_cast<size_t>(length));
 }
 
 void Source::CommitDelayLine(float* line, int length) {

@@ -8,6 +8,7 @@
 
 #include "dsp/fft_wrapper.h"
 #include "dsp/spp.h"
+#include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
 namespace {
@@ -16,17 +17,6 @@ constexpr ReverberationSettings kDefaultSettings = {0.6f, 0.04f, 20.0f, 12.0f, 4
 constexpr float kSabineConstant = 0.1611f;
 // ln(0.001): the envelope is down 60 dB after one RT60.
 constexpr float kLn60dB = -6.9077554f;
-
-float* AllocateFloats(int count) {
-  return static_cast<float*>(hx_malloc(sizeof(float) * static_cast<size_t>(count)));
-}
-
-float** AllocatePointers(int count) {
-  const size_t bytes = sizeof(float*) * static_cast<size_t>(std::max(count, 1));
-  float** pointers = static_cast<float**>(hx_malloc(bytes));
-  if (pointers) hx_memset(pointers, 0, bytes);
-  return pointers;
-}
 
 void FreeFloats(float*& block) {
   hx_free(block);
@@ -153,24 +143,24 @@ void Reverberation::Cleanup() {
 int Reverberation::InitMemory() {
   const int result = FftWrapper::Create(fft_, fftOrder_);
   if (result != 0) return result;
-  partitions_ = AllocatePointers(partitionCapacity_);
+  partitions_ = AllocateZeroed<float*>(partitionCapacity_);
   if (!partitions_) return kResultOutOfMemory;
   const int n = FftSize();
   const int historyEntries = partitionCapacity_ - 1;
   if (stereo_) {
-    leftWork_ = AllocateFloats(n);
-    rightWork_ = AllocateFloats(n);
-    leftInputSpectrum_ = AllocateFloats(n);
-    rightInputSpectrum_ = AllocateFloats(n);
-    leftOverlap_ = AllocateFloats(n);
-    rightOverlap_ = AllocateFloats(n);
-    leftHistory_ = AllocatePointers(historyEntries);
-    rightHistory_ = AllocatePointers(historyEntries);
+    leftWork_ = AllocateZeroed<float>(n);
+    rightWork_ = AllocateZeroed<float>(n);
+    leftInputSpectrum_ = AllocateZeroed<float>(n);
+    rightInputSpectrum_ = AllocateZeroed<float>(n);
+    leftOverlap_ = AllocateZeroed<float>(n);
+    rightOverlap_ = AllocateZeroed<float>(n);
+    leftHistory_ = AllocateZeroed<float*>(historyEntries);
+    rightHistory_ = AllocateZeroed<float*>(historyEntries);
   } else {
-    monoWork_ = AllocateFloats(n);
-    monoInputSpectrum_ = AllocateFloats(n);
-    monoOverlap_ = AllocateFloats(n);
-    monoHistory_ = AllocatePointers(historyEntries);
+    monoWork_ = AllocateZeroed<float>(n);
+    monoInputSpectrum_ = AllocateZeroed<float>(n);
+    monoOverlap_ = AllocateZeroed<float>(n);
+    monoHistory_ = AllocateZeroed<float*>(historyEntries);
   }
   return HasMemory() ? 0 : 1;
 }
@@ -197,14 +187,14 @@ void Reverberation::CleanupMemory() {
 int Reverberation::InitMemoryBlocks(int first, int end) {
   const int n = FftSize();
   for (int p = first; p < end; ++p) {
-    if (!partitions_[p]) partitions_[p] = AllocateFloats(n);
+    if (!partitions_[p]) partitions_[p] = AllocateZeroed<float>(n);
     if (!partitions_[p]) return kResultOutOfMemory;
   }
   float** histories[2] = {stereo_ ? leftHistory_ : monoHistory_, stereo_ ? rightHistory_ : nullptr};
   for (float** history : histories) {
     if (!history) continue;
     for (int i = std::max(first - 1, 0); i <= end - 2; ++i) {
-      if (!history[i]) history[i] = AllocateFloats(n);
+      if (!history[i]) history[i] = AllocateZeroed<float>(n);
       if (!history[i]) return kResultOutOfMemory;
     }
   }
