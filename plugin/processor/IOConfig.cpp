@@ -41,9 +41,9 @@ bool IOConfig::isPermutation(const Table& table) noexcept {
 
 void IOConfig::publish(Side side, const Table& table) noexcept {
   SharedTable& target = shared(side);
-  const uint32_t start = target.sequence.load(std::memory_order_relaxed);
-  target.sequence.store(start + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
+  // The acquiring increment keeps the entries' stores after the sequence turns odd; the
+  // releasing store publishes them before it turns even again.
+  const uint32_t start = target.sequence.fetch_add(1, std::memory_order_acq_rel);
   for (size_t i = 0; i < table.size(); ++i)
     target.entries[i].store(table[i], std::memory_order_relaxed);
   target.sequence.store(start + 2, std::memory_order_release);
@@ -82,10 +82,10 @@ bool IOConfig::readTable(Side side, Table& out) const noexcept {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const uint32_t before = source.sequence.load(std::memory_order_acquire);
     if ((before & 1u) != 0) continue;
+    // Acquiring loads keep the second look at the sequence after every entry was read.
     Table copy;
     for (size_t i = 0; i < copy.size(); ++i)
-      copy[i] = source.entries[i].load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+      copy[i] = source.entries[i].load(std::memory_order_acquire);
     if (source.sequence.load(std::memory_order_relaxed) == before) {
       out = copy;
       return true;
