@@ -1,8 +1,17 @@
 #include "BinauralFeeds.h"
 
+// The filter's sum is formed after the rounded product, as in single steps: the wide copy must
+// not fuse them into one multiply-add.
+#pragma GCC optimize("fp-contract=off")
+
 // One copy for machines with AVX2 (x86-64-v3) and one for the x86-64 baseline, chosen when the
-// library loads.
+// plug-in loads. ThreadSanitizer instruments that choice, which then runs before its runtime is
+// up, so thread-sanitized builds keep the baseline copy only.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define BINAURAL_FEEDS_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define BINAURAL_FEEDS_CLONES
+#endif
 
 namespace BinauralFeeds {
 
