@@ -35,14 +35,16 @@ struct tessaro_source;
 //
 // Threads:
 //  - processBlock runs on the audio thread; it never blocks, waits or allocates.
-//  - Small changes (setDistance, setFrequency, setListenerPosition, setEulerAngle, reset and the
-//    tracker's orientation) may come from any thread; they are handed over without a lock and
-//    applied before the next chunk.
+//  - Small changes (setDistance, setFrequency, setListenerPosition, setEulerAngle and the
+//    tracker's orientation) may come from any thread, the audio thread included; they are handed
+//    over without a lock and applied before the next chunk.
 //  - Rebuilds (prepareToPlay, setSampleRate, loadHRTFs, setHRTF, setSourcesPosition,
 //    placeSpeakers) belong to the message thread. They hold a lock that the audio thread only
 //    tries; a chunk that meets it is rendered as silence (getSilencedChunkCount counts them).
-//  - The HRTF list, status and tracker queries belong to the message thread, except
-//    getEulerAngle, getOrientation and isHeadsetConnected, which any thread may call.
+//  - The HRTF list, status, import and the tracker operations (scan, reset, connectTracker,
+//    the name and battery) belong to the message thread; reset sends a change message and may
+//    queue a tracker command, so it is not for the audio thread. getEulerAngle, getOrientation
+//    and isHeadsetConnected may be called from any thread.
 // Change messages go out for every tracker orientation and every reset.
 class Binaural : public juce::ChangeBroadcaster {
  public:
@@ -105,7 +107,7 @@ class Binaural : public juce::ChangeBroadcaster {
   // Places the current layout of the SpeakersManager (placeSpeakers with its current set).
   void setSourcesPosition();
   // Speaker i of the first min(count, 64) becomes source i at (10x, 10z, 10 - 10y) metres and
-  // is enabled; the others are disabled. The input ring takes one channel per speaker.
+  // is enabled; the others are disabled.
   void placeSpeakers(const SpeakerSets& layout);
   // The input routing, read before every chunk (entry c: the speaker fed by input channel c);
   // null means identity. Set once by the processor, which keeps it alive longer than the bridge.
