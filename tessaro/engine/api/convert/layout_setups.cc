@@ -7,33 +7,18 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ambisonics/ambisonic_conventions.h"
 #include "converter_arrays.h"
 #include "tessaro_converter.h"
 
 namespace tessaro::convert {
 namespace {
 
-enum class ChannelOrder { kFuma, kAcn, kSid };
-enum class Normalisation { kFuma, kSn3d, kN3d };
-
-struct Convention {
-  ChannelOrder order;
-  Normalisation normalisation;
-};
-
-constexpr Convention kFumaFuma{ChannelOrder::kFuma, Normalisation::kFuma};
-constexpr Convention kAcnSn3d{ChannelOrder::kAcn, Normalisation::kSn3d};
-constexpr Convention kAcnN3d{ChannelOrder::kAcn, Normalisation::kN3d};
-constexpr Convention kSidSn3d{ChannelOrder::kSid, Normalisation::kSn3d};
-constexpr Convention kSidN3d{ChannelOrder::kSid, Normalisation::kN3d};
-
-// FuMa channel of each ACN index, and the SN3D-to-FuMa factor of each FuMa channel
-// (W X Y Z R S T U V K L M N O P Q). FuMa is defined up to order 3.
-constexpr int kFumaMaxOrder = 3;
-constexpr std::array<int, 16> fuma = {0, 2, 3, 1, 8, 6, 4, 5, 7, 15, 13, 11, 9, 10, 12, 14};
-constexpr std::array<float, 16> sn3d_to_fuma = {
-    0.70710677f, 1.0f, 1.0f,       1.0f,       1.0f,       1.1547005f, 1.1547005f, 1.1547005f,
-    1.1547005f,  1.0f, 1.1858541f, 1.1858541f, 1.3416408f, 1.3416408f, 1.2649111f, 1.2649111f};
+constexpr AmbisonicConvention kFumaFuma{ChannelOrder::kFuMa, Normalisation::kFuMa};
+constexpr AmbisonicConvention kAcnSn3d{ChannelOrder::kAcn, Normalisation::kSN3D};
+constexpr AmbisonicConvention kAcnN3d{ChannelOrder::kAcn, Normalisation::kN3D};
+constexpr AmbisonicConvention kSidSn3d{ChannelOrder::kSid, Normalisation::kSN3D};
+constexpr AmbisonicConvention kSidN3d{ChannelOrder::kSid, Normalisation::kN3D};
 
 // (int)sqrt(channels) - 1, computed on integers so that perfect squares never round down.
 int OrderOfChannelCount(uint32_t channels) {
@@ -42,40 +27,13 @@ int OrderOfChannelCount(uint32_t channels) {
   return root - 1;
 }
 
-int AcnIndex(int l, int m) { return l * l + l + m; }
-
-int SidIndex(int l, int m) { return l * l + 2 * (l - std::abs(m)) + (m < 0 ? 1 : 0); }
-
-int ChannelIndex(ChannelOrder order, int l, int m) {
-  switch (order) {
-    case ChannelOrder::kFuma:
-      return fuma[AcnIndex(l, m)];
-    case ChannelOrder::kAcn:
-      return AcnIndex(l, m);
-    case ChannelOrder::kSid:
-      return SidIndex(l, m);
-  }
-  return 0;
+float Gain(AmbisonicConvention from, AmbisonicConvention to, int l, int m) {
+  return static_cast<float>(FactorFromSN3D(to.normalisation, l, m) /
+                            FactorFromSN3D(from.normalisation, l, m));
 }
 
-// The factor that takes an SN3D component of degree l to the given normalisation.
-float FactorFromSn3d(Normalisation normalisation, int l, int m) {
-  switch (normalisation) {
-    case Normalisation::kFuma:
-      return sn3d_to_fuma[fuma[AcnIndex(l, m)]];
-    case Normalisation::kSn3d:
-      return 1.0f;
-    case Normalisation::kN3d:
-      return std::sqrt(static_cast<float>(2 * l + 1));
-  }
-  return 1.0f;
-}
-
-float Gain(Convention from, Convention to, int l, int m) {
-  return FactorFromSn3d(to.normalisation, l, m) / FactorFromSn3d(from.normalisation, l, m);
-}
-
-void SetUpAmbisonic(tessaro_converter* converter, Convention from, Convention to) {
+void SetUpAmbisonic(tessaro_converter* converter, AmbisonicConvention from,
+                    AmbisonicConvention to) {
   DropChannelMatrix(converter);
   const bool with_gains = from.normalisation != to.normalisation;
   if (!with_gains) DropGains(converter);
@@ -94,8 +52,8 @@ void SetUpAmbisonic(tessaro_converter* converter, Convention from, Convention to
 
   int order = std::min(OrderOfChannelCount(converter->input_format.channels),
                        OrderOfChannelCount(output_channels));
-  if (from.order == ChannelOrder::kFuma || to.order == ChannelOrder::kFuma) {
-    order = std::min(order, kFumaMaxOrder);
+  if (from.order == ChannelOrder::kFuMa || to.order == ChannelOrder::kFuMa) {
+    order = std::min(order, kFuMaMaxOrder);
   }
   for (int l = 0; l <= order; ++l) {
     for (int m = -l; m <= l; ++m) {

@@ -3,19 +3,20 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ambisonics/ambisonic_conventions.h"
 #include "hx_memory.h"
 
 bool AmbisonicFormat::UseIndexTable = false;
 
 namespace {
 
+// The normalisation of a format of the convention table; N2D for FuMa and for no format.
 EncodingConventionSpec ConventionOfFormat(int format) {
-  switch (format) {
-    case AmbisonicFormat::kAcnN3D:
-    case AmbisonicFormat::kSidN3D:
+  if (format < 0 || format >= kFormatConventionCount) return kEncodingN2D;
+  switch (kFormatConventions[format].normalisation) {
+    case Normalisation::kN3D:
       return kEncodingN3D;
-    case AmbisonicFormat::kAcnSN3D:
-    case AmbisonicFormat::kSidSN3D:
+    case Normalisation::kSN3D:
       return kEncodingSN3D;
     default:
       return kEncodingN2D;

@@ -4,6 +4,7 @@
 #include <complex>
 #include <mutex>
 
+#include "ambisonics/ambisonic_conventions.h"
 #include "ambisonics/polynomial_roots.h"
 
 double sqrt_facto[2 * kMaxAmbisonicOrder + 1];
@@ -19,16 +20,6 @@ double tab_maxrE3D[kMaxRE3DTableSize];
 double tab_NFroots_ReAbs[kNearFieldRootCount];
 
 namespace {
-
-// Furse-Malham weight of each FuMa channel relative to SN3D (FuMa = weight * SN3D), in FuMa
-// channel order W X Y Z R S T U V K L M N O P Q.
-const float sn3d_to_fuma[kFuMaChannelCount] = {0.70710678f, 1.0f,        1.0f,        1.0f,
-                                               1.0f,        1.15470054f, 1.15470054f, 1.15470054f,
-                                               1.15470054f, 1.0f,        1.18585412f, 1.18585412f,
-                                               1.34164079f, 1.34164079f, 1.26491106f, 1.26491106f};
-
-// FuMa channel of each ACN index 0 .. 15.
-const int fuma[kFuMaChannelCount] = {0, 2, 3, 1, 8, 6, 4, 5, 7, 15, 13, 11, 9, 10, 12, 14};
 
 void FillNearFieldRoots() {
   for (int order = 1; order <= kMaxAmbisonicOrder; ++order) {
@@ -60,13 +51,13 @@ void FillTables() {
   for (int i = 0; i < kMaxAmbisonicChannels; ++i) {
     const int n = static_cast<int>(std::sqrt(static_cast<double>(i)) + 1e-9);
     const int m = i - n * n - n;
-    const int sid = n * n + 2 * (n - std::abs(m)) + (m < 0 ? 1 : 0);
+    const int sid = SidIndex(n, m);
     gChannelIndex[i] = n;
     gACNIndexToSID[i] = sid;
     if (i < kFuMaChannelCount) {
-      const int f = fuma[i];
+      const int f = kFuMaChannelOfAcn[i];
       gFuMaIndexToSID[f] = sid;
-      gFuMa_to_N3D[f] = static_cast<float>(gSN3D_to_N3D[n]) / sn3d_to_fuma[f];
+      gFuMa_to_N3D[f] = static_cast<float>(gSN3D_to_N3D[n]) / kFuMaWeights[f];
     } else {
       gFuMaIndexToSID[i] = 0;
       gFuMa_to_N3D[i] = 1.0f;

@@ -1,5 +1,6 @@
 // The frame render: encode, add reflections and ambisonic inputs, rotate, then decode to two
 // ears or write the stream out. Everything here works on buffers the setters allocated.
+#include "ambisonics/ambisonic_conventions.h"
 #include "ambisonics/ambisonic_encoder.h"
 #include "ambisonics/ambisonic_transformer.h"
 #include "decoder/ambisonic_binaural_decoder.h"
@@ -101,29 +102,11 @@ void Mixer::AddHOASourceToEncoderOutput() {
     if (!source->IsAmbisonic()) continue;
     const int stride = source->ChannelCount();
     const int count = stride < channelCount_ ? stride : channelCount_;
-    const _MOX_Ambisonic_Format convention = source->Convention();
+    const AmbisonicConvention convention = kFormatConventions[source->Convention()];
     for (int j = 0; j < count; ++j) {
-      int target = gACNIndexToSID[j];
-      float gain = 1.0f;
-      switch (convention) {
-        case MOX_AMBISONIC_FORMAT_ACN_SN3D:
-          gain = static_cast<float>(gSN3D_to_N3D[gChannelIndex[j]]);
-          break;
-        case MOX_AMBISONIC_FORMAT_SID_N3D:
-          target = j;
-          break;
-        case MOX_AMBISONIC_FORMAT_SID_SN3D:
-          target = j;
-          gain = static_cast<float>(gSN3D_to_N3D[gChannelIndex[j]]);
-          break;
-        case MOX_AMBISONIC_FORMAT_FUMA:
-          target = gFuMaIndexToSID[j];
-          gain = gFuMa_to_N3D[j];
-          break;
-        default:
-          break;
-      }
-      spp::DeinterleaveScaleAdd(source->GetFrameBuffer(), j, stride, gain, buffers_.encoded[target],
+      const InternalChannel internal = ToInternalChannel(convention, j);
+      spp::DeinterleaveScaleAdd(source->GetFrameBuffer(), j, stride,
+                                static_cast<float>(internal.toN3D), buffers_.encoded[internal.sid],
                                 frames);
     }
   }
@@ -147,30 +130,11 @@ void Mixer::UpdateMixerOrientation() {
 
 void Mixer::WriteAmbisonicToOutputBuffer(const float* const* channels, float* output) {
   const double g = muted_ ? 0.0 : static_cast<double>(outputGain_) * 0.5;
-  const int frames = frameLength_;
+  const AmbisonicConvention convention = kFormatConventions[outputFormat_];
   for (int j = 0; j < channelCount_; ++j) {
-    int source = gACNIndexToSID[j];
-    double gain = g;
-    switch (outputFormat_) {
-      case MOX_AMBISONIC_FORMAT_ACN_SN3D:
-        gain = g / gSN3D_to_N3D[gChannelIndex[j]];
-        break;
-      case MOX_AMBISONIC_FORMAT_SID_N3D:
-        source = j;
-        break;
-      case MOX_AMBISONIC_FORMAT_SID_SN3D:
-        source = j;
-        gain = g / gSN3D_to_N3D[gChannelIndex[j]];
-        break;
-      case MOX_AMBISONIC_FORMAT_FUMA:
-        source = gFuMaIndexToSID[j];
-        gain = g / gFuMa_to_N3D[j];
-        break;
-      default:
-        break;
-    }
-    spp::InterleaveScale(channels[source], j, channelCount_, static_cast<float>(gain), output,
-                         frames);
+    const InternalChannel internal = ToInternalChannel(convention, j);
+    spp::InterleaveScale(channels[internal.sid], j, channelCount_,
+                         static_cast<float>(g / internal.toN3D), output, frameLength_);
   }
 }
 
