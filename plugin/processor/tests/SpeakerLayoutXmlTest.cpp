@@ -228,8 +228,7 @@ TEST_F(SpeakerLayoutXmlTest, ABankIsNotALayoutText) {
 // Texts a layout file or the clipboard may hold that must be refused without any change.
 std::vector<std::pair<std::string, juce::String>> hostileLayoutTexts() {
   const juce::String good = "<Speakers name=\"ok\"><S x=\"0\" y=\"0\"/></Speakers>";
-  juce::String deep;
-  for (int i = 0; i < 100000; ++i) deep += "<S>";
+  const juce::String deep = juce::String::repeatedString("<S>", 100000);
   juce::String huge = "<Speakers name=\"";
   huge += juce::String::repeatedString("h", static_cast<int>(SpeakerLayoutXml::maxTextBytes));
   huge += "\"/>";
