@@ -80,9 +80,7 @@ Due needVersionCheck(int today) {
 }
 
 std::optional<juce::String> fetchWithDefaultLimits(const juce::URL& url) {
-  VersionTableDownload download;
-  download.url = url;
-  return download.fetch();
+  return VersionTableDownload(url).fetch();
 }
 
 Outcome checkVersion(int today, int runningVersion, const Fetch& fetch) {

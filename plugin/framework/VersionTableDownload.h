@@ -9,6 +9,9 @@
 // size limit and the status code. When the calling thread is a juce::Thread, asking it to exit
 // cancels the transfer at once.
 struct VersionTableDownload {
+  // Copy-constructed: assigning a juce::URL copies an empty block through a null pointer.
+  explicit VersionTableDownload(const juce::URL& address) : url(address) {}
+
   juce::URL url;
   int connectTimeoutMs = 3000;
   int totalTimeoutMs = 10000;

@@ -70,7 +70,8 @@ TEST(ProgramFile, BytesAfterTheAnnouncedStateAreLeftUnread) {
 // An input whose length is unknown until it ends, as a pipe's would be.
 class UnsizedStream : public juce::InputStream {
  public:
-  explicit UnsizedStream(const juce::MemoryBlock& bytes) : inner(bytes, true) {}
+  explicit UnsizedStream(const juce::MemoryBlock& bytes)
+      : inner(bytes.getData(), bytes.getSize(), true) {}
   juce::int64 getTotalLength() override { return -1; }
   bool isExhausted() override { return inner.isExhausted(); }
   int read(void* buffer, int bytes) override { return inner.read(buffer, bytes); }

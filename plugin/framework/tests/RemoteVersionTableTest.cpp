@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "CaseName.h"
 #include "RemoteVersionTable.h"
 
@@ -12,6 +14,9 @@ struct TableCase {
   int macTarn;
   int pcPlexa;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TableCase& c, std::ostream* out) { *out << c.description; }
 
 class RemoteVersionTableReads : public testing::TestWithParam<TableCase> {};
 

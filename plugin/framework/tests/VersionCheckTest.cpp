@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "CaseName.h"
 #include "LoopbackHttpServer.h"
@@ -29,8 +30,7 @@ juce::String setting(const juce::String& key) {
 // The normal download with a one-second connect time-out, so that bad servers end quickly.
 VersionCheck::Fetch quickFetch() {
   return [](const juce::URL& url) {
-    VersionTableDownload download;
-    download.url = url;
+    VersionTableDownload download(url);
     download.connectTimeoutMs = 1000;
     download.totalTimeoutMs = 5000;
     return download.fetch();
@@ -73,6 +73,9 @@ struct ServerCase {
   const char* notice;
   int storedPlexa;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.description; }
 
 class VersionCheckAgainstServer : public testing::TestWithParam<ServerCase> {
  protected:

@@ -10,8 +10,7 @@ namespace {
 TEST(VersionTableDownload, AddressesOtherThanWebOnesAreRefused) {
   const juce::File file = juce::File::createTempFile("table");
   file.replaceWithText(R"(<V><Mac Plexa="31001"/></V>)");
-  VersionTableDownload download;
-  download.url = juce::URL(file);
+  VersionTableDownload download{juce::URL(file)};
   EXPECT_FALSE(download.fetch().has_value());
   file.deleteFile();
 }
@@ -19,8 +18,7 @@ TEST(VersionTableDownload, AddressesOtherThanWebOnesAreRefused) {
 TEST(VersionTableDownload, ABodyWithinTheLimitIsReturnedWhole) {
   const std::string body(5000, 'v');
   LoopbackHttpServer server(LoopbackHttpServer::Behaviour::answer, 200, body);
-  VersionTableDownload download;
-  download.url = juce::URL(server.address() + "/table");
+  VersionTableDownload download{juce::URL(server.address() + "/table")};
   download.maximumBytes = 5000;
   const auto text = download.fetch();
   ASSERT_TRUE(text.has_value());
@@ -29,8 +27,7 @@ TEST(VersionTableDownload, ABodyWithinTheLimitIsReturnedWhole) {
 
 TEST(VersionTableDownload, ABodyOneByteOverTheLimitIsRefused) {
   LoopbackHttpServer server(LoopbackHttpServer::Behaviour::answer, 200, std::string(5001, 'v'));
-  VersionTableDownload download;
-  download.url = juce::URL(server.address() + "/table");
+  VersionTableDownload download{juce::URL(server.address() + "/table")};
   download.maximumBytes = 5000;
   EXPECT_FALSE(download.fetch().has_value());
 }
@@ -38,8 +35,7 @@ TEST(VersionTableDownload, ABodyOneByteOverTheLimitIsRefused) {
 // A thread fetching from a server that never answers, with a time-out far longer than the test.
 class PatientFetch : public juce::Thread {
  public:
-  explicit PatientFetch(const juce::URL& url) : juce::Thread("patient fetch") {
-    download.url = url;
+  explicit PatientFetch(const juce::URL& url) : juce::Thread("patient fetch"), download(url) {
     download.connectTimeoutMs = 60000;
     download.totalTimeoutMs = 60000;
   }
