@@ -29,6 +29,19 @@ class EffectAgitation : public testing::Test {
  protected:
   EffectAgitation() { effect.setRateAndBufferSizeDetails(44100, 2940); }
 
+  // Agitation on, parameter 0 alone in group 0 at the start of a drift, the clock on the audio
+  // ticks.
+  MyEffect::agitationStruct& startDriftInGroupZero() {
+    effect.agitationOn = true;
+    effect.agitationAmount[0] = 0.5f;
+    effect.setAgitationForParam(0, 3, AgitationIDValueFromStateAndID(true, 0));
+    auto& entry = effect.agitationGroups[0][0];
+    entry.progress = 0.0f;
+    advanceTicks(effect, 1);
+    effect.DoAgitation();
+    return entry;
+  }
+
   EffectSandbox sandbox;
   ProbeEffect effect{plainParameters(4)};
 };
@@ -66,14 +79,8 @@ TEST_F(EffectAgitation, ADriftNearItsEndReachesItsTargetThenDrawsANewOne) {
 }
 
 TEST_F(EffectAgitation, AtMostOneStepInThreeTicks) {
-  effect.agitationOn = true;
-  effect.agitationAmount[0] = 0.5f;
-  effect.setAgitationForParam(0, 3, AgitationIDValueFromStateAndID(true, 0));
-  auto& entry = effect.agitationGroups[0][0];
-  entry.progress = 0.0f;
   effect.agitationSpeed[0] = 0.01f;
-  advanceTicks(effect, 1);
-  effect.DoAgitation();
+  auto& entry = startDriftInGroupZero();
   advanceTicks(effect, 2);
   effect.DoAgitation();
   EXPECT_EQ(entry.progress, 0.0f);
@@ -120,13 +127,7 @@ TEST_F(EffectAgitation, SetAgitationRestartsEveryDriftFromTheCurrentValue) {
 }
 
 TEST_F(EffectAgitation, AStepThatWouldWaitForTheGroupsLockIsSkipped) {
-  effect.agitationOn = true;
-  effect.agitationAmount[0] = 0.5f;
-  effect.setAgitationForParam(0, 3, AgitationIDValueFromStateAndID(true, 0));
-  auto& entry = effect.agitationGroups[0][0];
-  entry.progress = 0.0f;
-  advanceTicks(effect, 1);
-  effect.DoAgitation();
+  auto& entry = startDriftInGroupZero();
   advanceTicks(effect, 4);
 
   std::atomic<bool> held{false}, release{false};
