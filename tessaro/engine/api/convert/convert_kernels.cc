@@ -108,22 +108,53 @@ void ConvertBlock(const tessaro_converter* converter, void* const* output, const
 void ConvertNothing(const tessaro_converter*, void* const*, const void* const*, size_t) {}
 
 // The variant labels in variant order; listed twice because a macro cannot expand inside its
-// own expansion, and the table needs every input label paired with every output label.
-#define TESSARO_INPUT_VARIANTS(ROW)                                                             \
-  ROW(0, i8le)                                                                                  \
-  ROW(1, i8be) ROW(2, ui8le) ROW(3, ui8be) ROW(4, i16le) ROW(5, i16be) ROW(6, ui16le)           \
-      ROW(7, ui16be) ROW(8, i24le) ROW(9, i24be) ROW(10, ui24le) ROW(11, ui24be) ROW(12, i32le) \
-          ROW(13, i32be) ROW(14, ui32le) ROW(15, ui32be) ROW(16, f32le) ROW(17, f32be)          \
-              ROW(18, f64le) ROW(19, f64be)
+// own expansion, and the table needs every input label paired with every output label. One
+// variant per line, which clang-format cannot keep for lists of macro calls.
+// clang-format off
+#define TESSARO_INPUT_VARIANTS(ROW) \
+  ROW(0, i8le) \
+  ROW(1, i8be) \
+  ROW(2, ui8le) \
+  ROW(3, ui8be) \
+  ROW(4, i16le) \
+  ROW(5, i16be) \
+  ROW(6, ui16le) \
+  ROW(7, ui16be) \
+  ROW(8, i24le) \
+  ROW(9, i24be) \
+  ROW(10, ui24le) \
+  ROW(11, ui24be) \
+  ROW(12, i32le) \
+  ROW(13, i32be) \
+  ROW(14, ui32le) \
+  ROW(15, ui32be) \
+  ROW(16, f32le) \
+  ROW(17, f32be) \
+  ROW(18, f64le) \
+  ROW(19, f64be)
 
-#define TESSARO_OUTPUT_VARIANTS(CELL, a, in)                                                    \
-  CELL(a, in, 0, i8le)                                                                          \
-  CELL(a, in, 1, i8be) CELL(a, in, 2, ui8le) CELL(a, in, 3, ui8be) CELL(a, in, 4, i16le)        \
-      CELL(a, in, 5, i16be) CELL(a, in, 6, ui16le) CELL(a, in, 7, ui16be) CELL(a, in, 8, i24le) \
-          CELL(a, in, 9, i24be) CELL(a, in, 10, ui24le) CELL(a, in, 11, ui24be)                 \
-              CELL(a, in, 12, i32le) CELL(a, in, 13, i32be) CELL(a, in, 14, ui32le)             \
-                  CELL(a, in, 15, ui32be) CELL(a, in, 16, f32le) CELL(a, in, 17, f32be)         \
-                      CELL(a, in, 18, f64le) CELL(a, in, 19, f64be)
+#define TESSARO_OUTPUT_VARIANTS(CELL, a, in) \
+  CELL(a, in, 0, i8le) \
+  CELL(a, in, 1, i8be) \
+  CELL(a, in, 2, ui8le) \
+  CELL(a, in, 3, ui8be) \
+  CELL(a, in, 4, i16le) \
+  CELL(a, in, 5, i16be) \
+  CELL(a, in, 6, ui16le) \
+  CELL(a, in, 7, ui16be) \
+  CELL(a, in, 8, i24le) \
+  CELL(a, in, 9, i24be) \
+  CELL(a, in, 10, ui24le) \
+  CELL(a, in, 11, ui24be) \
+  CELL(a, in, 12, i32le) \
+  CELL(a, in, 13, i32be) \
+  CELL(a, in, 14, ui32le) \
+  CELL(a, in, 15, ui32be) \
+  CELL(a, in, 16, f32le) \
+  CELL(a, in, 17, f32be) \
+  CELL(a, in, 18, f64le) \
+  CELL(a, in, 19, f64be)
+// clang-format on
 
 #define TESSARO_DEFINE_KERNEL(a, in, b, out)                                                    \
   void tessaro_converter_convert_##in##_to_##out(const tessaro_converter* converter,            \

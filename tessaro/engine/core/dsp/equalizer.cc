@@ -50,44 +50,44 @@ bool Equalizer::IsInitialized() const { return fft_ != nullptr; }
 
 void Equalizer::StartUnitialized() {
   slots_ = nullptr;
-  slot_count_ = 0;
+  slotCount_ = 0;
   fft_ = nullptr;
-  left_frame_ = nullptr;
-  right_frame_ = nullptr;
-  left_history_ = nullptr;
-  right_history_ = nullptr;
-  selected_slot_ = -1;
+  leftFrame_ = nullptr;
+  rightFrame_ = nullptr;
+  leftHistory_ = nullptr;
+  rightHistory_ = nullptr;
+  selectedSlot_ = -1;
   enabled_ = false;
 }
 
 int Equalizer::Init(int fftOrder, float gainFactor, int slotCount, int frameLength,
                     int filterLength) {
-  fft_order_ = fftOrder;
-  gain_factor_ = gainFactor;
-  frame_length_ = frameLength;
-  frame_capacity_ = frameLength;
-  filter_length_ = filterLength > 0 ? filterLength : 0;
-  slot_count_ = slotCount > 0 ? slotCount : 0;
-  if (slot_count_ > 0) {
-    slots_ = static_cast<Slot*>(hx_malloc(sizeof(Slot) * slot_count_));
+  fftOrder_ = fftOrder;
+  gainFactor_ = gainFactor;
+  frameLength_ = frameLength;
+  frameCapacity_ = frameLength;
+  filterLength_ = filterLength > 0 ? filterLength : 0;
+  slotCount_ = slotCount > 0 ? slotCount : 0;
+  if (slotCount_ > 0) {
+    slots_ = static_cast<Slot*>(hx_malloc(sizeof(Slot) * slotCount_));
     if (slots_ == nullptr) {
-      slot_count_ = 0;
+      slotCount_ = 0;
       return kResultOutOfMemory;
     }
-    hx_memset(slots_, 0, sizeof(Slot) * slot_count_);
+    hx_memset(slots_, 0, sizeof(Slot) * slotCount_);
   }
   return FftWrapper::Create(fft_, fftOrder);
 }
 
 void Equalizer::Cleanup() {
-  for (int i = 0; i < slot_count_; ++i) {
+  for (int i = 0; i < slotCount_; ++i) {
     FreeFloats(slots_[i].impulse_response);
     FreeFloats(slots_[i].transfer_function);
   }
   hx_free(slots_);
   slots_ = nullptr;
-  slot_count_ = 0;
-  selected_slot_ = -1;
+  slotCount_ = 0;
+  selectedSlot_ = -1;
   CleanupMemory();
   CleanupFilter();
   FftWrapper::Destroy(fft_);
@@ -96,16 +96,16 @@ void Equalizer::Cleanup() {
 bool Equalizer::IsResponseUsable(const float* taps, int length) const {
   // The time-domain path keeps length - 1 samples of history inside the frame buffers and takes
   // them from the current frame, and the transfer function must not wrap around the transform.
-  return taps != nullptr && length >= 1 && length - 1 <= filter_length_ &&
-         length - 1 <= frame_length_ && FftFilter::IsFftAndCountCompatible(fft_order_, length);
+  return taps != nullptr && length >= 1 && length - 1 <= filterLength_ &&
+         length - 1 <= frameLength_ && FftFilter::IsFftAndCountCompatible(fftOrder_, length);
 }
 
 int Equalizer::AddIR(float samplingRate, const float* taps, int length, int& slotIndex) {
   slotIndex = -1;
   if (fft_ == nullptr || !IsResponseUsable(taps, length)) return kResultInvalid;
   int free_slot = 0;
-  while (free_slot < slot_count_ && slots_[free_slot].length > 0) ++free_slot;
-  if (free_slot == slot_count_) return kResultNoFreeSlot;
+  while (free_slot < slotCount_ && slots_[free_slot].length > 0) ++free_slot;
+  if (free_slot == slotCount_) return kResultNoFreeSlot;
 
   float* impulse_response = nullptr;
   float* transfer_function = nullptr;
@@ -150,7 +150,7 @@ int Equalizer::AllocateTF(const float* taps, int length, float*& impulseResponse
 }
 
 void Equalizer::RemoveIR(int slotIndex) {
-  if (slotIndex < 0 || slotIndex >= slot_count_) return;
+  if (slotIndex < 0 || slotIndex >= slotCount_) return;
   Slot& slot = slots_[slotIndex];
   FreeFloats(slot.impulse_response);
   FreeFloats(slot.transfer_function);
@@ -159,21 +159,21 @@ void Equalizer::RemoveIR(int slotIndex) {
 }
 
 bool Equalizer::SelectIR(float samplingRate) {
-  for (int i = 0; i < slot_count_; ++i) {
+  for (int i = 0; i < slotCount_; ++i) {
     if (slots_[i].sampling_rate == samplingRate) {
-      selected_slot_ = i;
+      selectedSlot_ = i;
       return true;
     }
   }
-  selected_slot_ = -1;
+  selectedSlot_ = -1;
   return false;
 }
 
 int Equalizer::SetFrameLength(int frameLength) {
-  if (frameLength == frame_length_) return 0;
-  frame_length_ = frameLength;
-  if (frame_capacity_ >= frameLength) return 0;
-  frame_capacity_ = frameLength;
+  if (frameLength == frameLength_) return 0;
+  frameLength_ = frameLength;
+  if (frameCapacity_ >= frameLength) return 0;
+  frameCapacity_ = frameLength;
   CleanupFilter();
   if (AllocateFilter() != 0) {
     CleanupFilter();
@@ -188,12 +188,12 @@ void Equalizer::Enable(bool enable) {
 }
 
 const float* Equalizer::GetTransferFunction(int slotIndex) const {
-  if (slotIndex < 0 || slotIndex >= slot_count_) return nullptr;
+  if (slotIndex < 0 || slotIndex >= slotCount_) return nullptr;
   return slots_[slotIndex].transfer_function;
 }
 
 void Equalizer::ApplyTF(FftWrapper* fft, float* spectrum) {
-  const float* transfer_function = GetTransferFunction(selected_slot_);
+  const float* transfer_function = GetTransferFunction(selectedSlot_);
   if (transfer_function == nullptr || fft == nullptr || spectrum == nullptr || fft_ == nullptr) {
     return;
   }
@@ -206,7 +206,7 @@ void Equalizer::ApplyTF(FftWrapper* fft, float* spectrum) {
 void Equalizer::FilterChannel(const Slot& slot, float* samples, float* frame, float* history) {
   const int taps = slot.length;
   const int past = taps - 1;
-  const int frames = frame_length_;
+  const int frames = frameLength_;
   hx_memcpy(frame, history, sizeof(float) * past);
   hx_memcpy(history, samples + frames - past, sizeof(float) * past);
   hx_memcpy(frame + past, samples, sizeof(float) * frames);
@@ -214,49 +214,49 @@ void Equalizer::FilterChannel(const Slot& slot, float* samples, float* frame, fl
 }
 
 void Equalizer::ApplyIR(float* left, float* right) {
-  if (GetTransferFunction(selected_slot_) == nullptr) return;
-  if (left_frame_ == nullptr || right_frame_ == nullptr || left_history_ == nullptr ||
-      right_history_ == nullptr || left == nullptr || right == nullptr) {
+  if (GetTransferFunction(selectedSlot_) == nullptr) return;
+  if (leftFrame_ == nullptr || rightFrame_ == nullptr || leftHistory_ == nullptr ||
+      rightHistory_ == nullptr || left == nullptr || right == nullptr) {
     return;
   }
-  const Slot& slot = slots_[selected_slot_];
+  const Slot& slot = slots_[selectedSlot_];
   // The frame length may have changed since the response was added.
   const int past = slot.length - 1;
-  if (slot.length < 1 || frame_length_ < 1 || past > frame_length_ || past > filter_length_ ||
-      frame_length_ > frame_capacity_) {
+  if (slot.length < 1 || frameLength_ < 1 || past > frameLength_ || past > filterLength_ ||
+      frameLength_ > frameCapacity_) {
     return;
   }
-  FilterChannel(slot, left, left_frame_, left_history_);
-  FilterChannel(slot, right, right_frame_, right_history_);
+  FilterChannel(slot, left, leftFrame_, leftHistory_);
+  FilterChannel(slot, right, rightFrame_, rightHistory_);
 }
 
 int Equalizer::AllocateMemory() {
-  if (left_history_ == nullptr) left_history_ = AllocateZeroed<float>(filter_length_);
-  if (right_history_ == nullptr) right_history_ = AllocateZeroed<float>(filter_length_);
-  return left_history_ != nullptr && right_history_ != nullptr ? 0 : 1;
+  if (leftHistory_ == nullptr) leftHistory_ = AllocateZeroed<float>(filterLength_);
+  if (rightHistory_ == nullptr) rightHistory_ = AllocateZeroed<float>(filterLength_);
+  return leftHistory_ != nullptr && rightHistory_ != nullptr ? 0 : 1;
 }
 
 int Equalizer::AllocateFilter() {
   // Both lengths come from the caller: a sum beyond int would wrap to a tiny buffer that the
   // filter then overruns, so it counts as memory that cannot be had.
-  const long long floats = static_cast<long long>(frame_capacity_) + filter_length_;
+  const long long floats = static_cast<long long>(frameCapacity_) + filterLength_;
   if (floats > INT_MAX) return kResultOutOfMemory;
-  if (left_frame_ == nullptr) left_frame_ = AllocateZeroed<float>(floats);
-  if (right_frame_ == nullptr) right_frame_ = AllocateZeroed<float>(floats);
-  return left_frame_ != nullptr && right_frame_ != nullptr ? 0 : 1;
+  if (leftFrame_ == nullptr) leftFrame_ = AllocateZeroed<float>(floats);
+  if (rightFrame_ == nullptr) rightFrame_ = AllocateZeroed<float>(floats);
+  return leftFrame_ != nullptr && rightFrame_ != nullptr ? 0 : 1;
 }
 
 void Equalizer::CleanupMemory() {
-  FreeFloats(left_history_);
-  FreeFloats(right_history_);
+  FreeFloats(leftHistory_);
+  FreeFloats(rightHistory_);
 }
 
 void Equalizer::CleanupFilter() {
-  FreeFloats(left_frame_);
-  FreeFloats(right_frame_);
+  FreeFloats(leftFrame_);
+  FreeFloats(rightFrame_);
 }
 
 void Equalizer::ResetMemory() {
-  if (left_history_ != nullptr) hx_memset(left_history_, 0, sizeof(float) * filter_length_);
-  if (right_history_ != nullptr) hx_memset(right_history_, 0, sizeof(float) * filter_length_);
+  if (leftHistory_ != nullptr) hx_memset(leftHistory_, 0, sizeof(float) * filterLength_);
+  if (rightHistory_ != nullptr) hx_memset(rightHistory_, 0, sizeof(float) * filterLength_);
 }

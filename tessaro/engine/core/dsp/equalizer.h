@@ -70,12 +70,12 @@ class Equalizer {
   void ResetMemory();
 
   bool IsEnabled() const { return enabled_; }
-  float GetGainFactor() const { return gain_factor_; }
-  int GetFilterLength() const { return filter_length_; }
-  int GetFftOrder() const { return fft_order_; }
-  int GetFrameLength() const { return frame_length_; }
-  int GetSlotCount() const { return slot_count_; }
-  int GetSelectedSlot() const { return selected_slot_; }
+  float GetGainFactor() const { return gainFactor_; }
+  int GetFilterLength() const { return filterLength_; }
+  int GetFftOrder() const { return fftOrder_; }
+  int GetFrameLength() const { return frameLength_; }
+  int GetSlotCount() const { return slotCount_; }
+  int GetSelectedSlot() const { return selectedSlot_; }
   // Transfer function of a slot (N packed floats), null for a free slot or outside the table.
   const float* GetTransferFunction(int slotIndex) const;
 
@@ -93,20 +93,20 @@ class Equalizer {
   bool IsResponseUsable(const float* taps, int length) const;
   void FilterChannel(const Slot& slot, float* samples, float* frame, float* history);
 
-  int fft_order_ = 0;
-  int frame_length_ = 0;
-  int frame_capacity_ = 0;
+  int fftOrder_ = 0;
+  int frameLength_ = 0;
+  int frameCapacity_ = 0;
   Slot* slots_ = nullptr;
-  int slot_count_ = 0;
-  int selected_slot_ = -1;
-  int filter_length_ = 0;
-  float gain_factor_ = 1.0f;
+  int slotCount_ = 0;
+  int selectedSlot_ = -1;
+  int filterLength_ = 0;
+  float gainFactor_ = 1.0f;
   FftWrapper* fft_ = nullptr;
   bool enabled_ = false;
-  float* left_frame_ = nullptr;
-  float* right_frame_ = nullptr;
-  float* left_history_ = nullptr;
-  float* right_history_ = nullptr;
+  float* leftFrame_ = nullptr;
+  float* rightFrame_ = nullptr;
+  float* leftHistory_ = nullptr;
+  float* rightHistory_ = nullptr;
 };
 
 #endif  // TESSARO_ENGINE_CORE_DSP_EQUALIZER_H_

@@ -54,31 +54,31 @@ void FftFilter::StartUnitialized() {
   block_ = nullptr;
   accumulator_ = nullptr;
   overlap_ = nullptr;
-  overlap_floats_ = 0;
-  overlap_valid_ = 0;
+  overlapFloats_ = 0;
+  overlapValid_ = 0;
   equalizer_ = nullptr;
   fft_ = nullptr;
-  filter_count_ = 0;
-  filter_length_ = 0;
+  filterCount_ = 0;
+  filterLength_ = 0;
 }
 
 int FftFilter::Init(FftWrapper* fft, bool spectraOnly, int capacity, int maxLength,
                     int extraLength) {
   fft_ = fft;
   capacity_ = capacity;
-  max_length_ = maxLength;
-  extra_length_ = extraLength > 0 ? extraLength : 0;
+  maxLength_ = maxLength;
+  extraLength_ = extraLength > 0 ? extraLength : 0;
   equalizer_ = nullptr;
-  equalizer_length_ = 0;
-  filter_count_ = 0;
-  filter_length_ = 0;
+  equalizerLength_ = 0;
+  filterCount_ = 0;
+  filterLength_ = 0;
   if (fft == nullptr || !fft->IsInitialized() || capacity <= 0 || maxLength <= 0) return 0;
   const std::size_t n = static_cast<std::size_t>(fft->GetSize());
-  const long long overlap = static_cast<long long>(maxLength) + extra_length_ - 1;
-  overlap_floats_ = overlap > 0 ? static_cast<int>(overlap) : 0;
+  const long long overlap = static_cast<long long>(maxLength) + extraLength_ - 1;
+  overlapFloats_ = overlap > 0 ? static_cast<int>(overlap) : 0;
   // The overlap is carried for whole spectra only; a longer one could never be produced.
-  if (overlap_floats_ > static_cast<int>(n)) overlap_floats_ = static_cast<int>(n);
-  overlap_ = AllocateZeroed<float>(overlap_floats_ > 0 ? overlap_floats_ : 1);
+  if (overlapFloats_ > static_cast<int>(n)) overlapFloats_ = static_cast<int>(n);
+  overlap_ = AllocateZeroed<float>(overlapFloats_ > 0 ? overlapFloats_ : 1);
   spectra_ = AllocateZeroed<float>(2 * static_cast<std::size_t>(capacity) * n);
   if (overlap_ == nullptr || spectra_ == nullptr) return kResultOutOfMemory;
   if (!spectraOnly) {
@@ -98,13 +98,13 @@ void FftFilter::Cleanup() {
 }
 
 bool FftFilter::IsInitialized() const {
-  return fft_ != nullptr && capacity_ > 0 && max_length_ > 0 && overlap_ != nullptr &&
+  return fft_ != nullptr && capacity_ > 0 && maxLength_ > 0 && overlap_ != nullptr &&
          spectra_ != nullptr;
 }
 
 void FftFilter::SetFilterCountAndLength(int count, int length) {
-  filter_count_ = Clamp(count, 0, capacity_);
-  filter_length_ = Clamp(length, 0, max_length_);
+  filterCount_ = Clamp(count, 0, capacity_);
+  filterLength_ = Clamp(length, 0, maxLength_);
 }
 
 float* FftFilter::Spectrum(int index, bool equalized) const {
@@ -145,28 +145,28 @@ void FftFilter::CompleteChannelUpdate(float* spectrum, int /*index*/, bool equal
 
 void FftFilter::SetEqualizer(Equalizer* equalizer) {
   equalizer_ = equalizer;
-  equalizer_length_ = equalizer != nullptr ? equalizer->GetFilterLength() : 0;
+  equalizerLength_ = equalizer != nullptr ? equalizer->GetFilterLength() : 0;
 }
 
 void FftFilter::ProcessOla_I_delayReduce(float** channels, int frames) {
-  if (accumulator_ == nullptr || channels == nullptr || filter_count_ <= 0 || frames <= 0) return;
+  if (accumulator_ == nullptr || channels == nullptr || filterCount_ <= 0 || frames <= 0) return;
   const int n = fft_->GetSize();
-  const int tail = filter_length_ + extra_length_ - 1;
-  const int overlap = tail > 0 ? (tail < overlap_floats_ ? tail : overlap_floats_) : 0;
+  const int tail = filterLength_ + extraLength_ - 1;
+  const int overlap = tail > 0 ? (tail < overlapFloats_ ? tail : overlapFloats_) : 0;
   const int hop = n - overlap;
   if (hop < 1) return;
   const bool equalized = equalizer_ != nullptr && equalizer_->IsEnabled();
   const int pairs = n / 2;
   // A longer filter than in the last call: the samples beyond its tail still hold the tail of an
   // older filter, which must not be added to this one's output.
-  if (overlap > overlap_valid_) {
-    hx_memset(overlap_ + overlap_valid_, 0, sizeof(float) * (overlap - overlap_valid_));
+  if (overlap > overlapValid_) {
+    hx_memset(overlap_ + overlapValid_, 0, sizeof(float) * (overlap - overlapValid_));
   }
-  overlap_valid_ = overlap;
+  overlapValid_ = overlap;
 
   for (int offset = 0; offset < frames; offset += hop) {
     const int length = frames - offset < hop ? frames - offset : hop;
-    for (int j = 0; j < filter_count_; ++j) {
+    for (int j = 0; j < filterCount_; ++j) {
       fft_->ForwardPadded(channels[j] + offset, length, block_);
       fft_->ConvolvePerm(j == 0, Spectrum(j, equalized), block_, accumulator_, pairs);
     }

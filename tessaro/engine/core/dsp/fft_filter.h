@@ -66,8 +66,8 @@ class FftFilter {
 
   // Packed spectrum of filter `index`, equalized or plain; null outside the capacity.
   const float* GetSpectrum(int index, bool equalized) const;
-  int GetFilterCount() const { return filter_count_; }
-  int GetFilterLength() const { return filter_length_; }
+  int GetFilterCount() const { return filterCount_; }
+  int GetFilterLength() const { return filterLength_; }
 
   // 8 <= order <= 20.
   static bool IsValidFftOrder(int order);
@@ -83,12 +83,12 @@ class FftFilter {
  private:
   float* Spectrum(int index, bool equalized) const;
 
-  int filter_count_ = 0;
+  int filterCount_ = 0;
   int capacity_ = 0;
-  int filter_length_ = 0;
-  int max_length_ = 0;
-  int equalizer_length_ = 0;
-  int extra_length_ = 0;
+  int filterLength_ = 0;
+  int maxLength_ = 0;
+  int equalizerLength_ = 0;
+  int extraLength_ = 0;
   Equalizer* equalizer_ = nullptr;
   FftWrapper* fft_ = nullptr;
   // 2 x capacity spectra of N floats: plain ones first, then the equalized ones.
@@ -97,9 +97,9 @@ class FftFilter {
   float* block_ = nullptr;
   float* accumulator_ = nullptr;
   float* overlap_ = nullptr;
-  int overlap_floats_ = 0;
+  int overlapFloats_ = 0;
   // Overlap samples the last processing call wrote; the rest belong to an older filter.
-  int overlap_valid_ = 0;
+  int overlapValid_ = 0;
 };
 
 #endif  // TESSARO_ENGINE_CORE_DSP_FFT_FILTER_H_

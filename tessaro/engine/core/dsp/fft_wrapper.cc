@@ -83,7 +83,7 @@ int FftWrapper::Init(int order) {
   if (order < kMinOrder || order > kMaxOrder) return kResultInvalid;
   order_ = order;
   size_ = 1 << order;
-  inverse_scale_ = 2.0f / static_cast<float>(size_);
+  inverseScale_ = 2.0f / static_cast<float>(size_);
   table_ = static_cast<float*>(hx_malloc(sizeof(float) * RDFT::TableFloats(size_)));
   work_ = static_cast<int*>(hx_malloc(sizeof(int) * RDFT::WorkInts(size_)));
   if (table_ == nullptr || work_ == nullptr) return kResultOutOfMemory;
@@ -114,7 +114,7 @@ void FftWrapper::ForwardPadded(const float* samples, int count, float* spectrum)
 void FftWrapper::Inverse_I(float* a) {
   if (!IsInitialized()) return;
   RDFT::rdft(size_, -1, a, work_, table_);
-  spp::Scale(a, inverse_scale_, a, size_);
+  spp::Scale(a, inverseScale_, a, size_);
 }
 
 void FftWrapper::ConvolvePerm(bool first, const float* a, const float* b, float* out,

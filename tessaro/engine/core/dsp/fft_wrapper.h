@@ -60,7 +60,7 @@ class FftWrapper {
   int size_ = 0;
   float* table_ = nullptr;
   int* work_ = nullptr;
-  float inverse_scale_ = 0.0f;
+  float inverseScale_ = 0.0f;
 };
 
 #endif  // TESSARO_ENGINE_CORE_DSP_FFT_WRAPPER_H_

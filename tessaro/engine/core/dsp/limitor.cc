@@ -24,23 +24,23 @@ void Limitor::Destroy(Limitor*& limitor) {
 Limitor::Limitor(float threshold, int channels, int samplingRate, float initialGain)
     : threshold_(threshold),
       channels_(channels),
-      sampling_rate_(samplingRate),
-      maximum_gain_(initialGain > 1.0f ? initialGain : 1.0f),
+      samplingRate_(samplingRate),
+      maximumGain_(initialGain > 1.0f ? initialGain : 1.0f),
       gain_(initialGain),
-      minimum_gain_(initialGain < 1.0f ? initialGain : 1.0f) {}
+      minimumGain_(initialGain < 1.0f ? initialGain : 1.0f) {}
 
 Limitor::~Limitor() = default;
 
 void Limitor::Enable(bool enable) { enabled_ = enable; }
 
-void Limitor::SetGainSpeed(float speed) { gain_speed_ = speed; }
+void Limitor::SetGainSpeed(float speed) { gainSpeed_ = speed; }
 
-void Limitor::SetAttenuationSpeed(float speed) { attenuation_speed_ = speed; }
+void Limitor::SetAttenuationSpeed(float speed) { attenuationSpeed_ = speed; }
 
-void Limitor::SetLevelSecurityLimitDB(float db) { level_security_limit_ = powf(10.0f, db / 20.0f); }
+void Limitor::SetLevelSecurityLimitDB(float db) { levelSecurityLimit_ = powf(10.0f, db / 20.0f); }
 
 void Limitor::SetLevelSecurityLimitPercent(float percent) {
-  level_security_limit_ = percent / 100.0f;
+  levelSecurityLimit_ = percent / 100.0f;
 }
 
 namespace {
@@ -66,10 +66,10 @@ void Limitor::processStereo(float** in, float** out, int count) {
     }
     return;
   }
-  const float rate = static_cast<float>(sampling_rate_);
-  const float lower_level = threshold_ * level_security_limit_;
+  const float rate = static_cast<float>(samplingRate_);
+  const float lower_level = threshold_ * levelSecurityLimit_;
   float gain = gain_;
-  float minimum_gain = minimum_gain_;
+  float minimum_gain = minimumGain_;
   for (int i = 0; i < count; ++i) {
     const float left = in[0][i];
     const float right = in[1][i];
@@ -80,17 +80,17 @@ void Limitor::processStereo(float** in, float** out, int count) {
       if (minimum_gain > gain) minimum_gain = gain;
     }
     if (predicted > lower_level) {
-      gain = gain - attenuation_speed_ / rate;
+      gain = gain - attenuationSpeed_ / rate;
       if (minimum_gain > gain) gain = minimum_gain;
     } else {
-      gain = gain + gain_speed_ / rate;
-      if (gain > maximum_gain_) gain = maximum_gain_;
+      gain = gain + gainSpeed_ / rate;
+      if (gain > maximumGain_) gain = maximumGain_;
     }
     out[0][i] = Bound(gain * left, threshold_);
     out[1][i] = Bound(right * gain, threshold_);
   }
   gain_ = gain;
-  minimum_gain_ = minimum_gain;
+  minimumGain_ = minimum_gain;
 }
 
 void Limitor::processStereo_I(float** inOut, int count) { processStereo(inOut, inOut, count); }

@@ -39,8 +39,8 @@ class Limitor {
   void processStereo_I(float** inOut, int count);
 
   float GetGain() const { return gain_; }
-  float GetMinimumGain() const { return minimum_gain_; }
-  float GetLevelSecurityLimit() const { return level_security_limit_; }
+  float GetMinimumGain() const { return minimumGain_; }
+  float GetLevelSecurityLimit() const { return levelSecurityLimit_; }
   int GetChannelCount() const { return channels_; }
 
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
@@ -49,14 +49,14 @@ class Limitor {
  private:
   float threshold_;
   int channels_;
-  int sampling_rate_;
-  float maximum_gain_;
+  int samplingRate_;
+  float maximumGain_;
   bool enabled_ = true;
   float gain_;
-  float gain_speed_ = 2.197265625f;
-  float attenuation_speed_ = 70.3125f;
-  float minimum_gain_;
-  float level_security_limit_ = 0.707f;
+  float gainSpeed_ = 2.197265625f;
+  float attenuationSpeed_ = 70.3125f;
+  float minimumGain_;
+  float levelSecurityLimit_ = 0.707f;
 };
 
 #endif  // TESSARO_ENGINE_CORE_DSP_LIMITOR_H_

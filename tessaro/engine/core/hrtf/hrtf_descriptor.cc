@@ -209,7 +209,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::CountTag(const uint8_t* image, uint64_t leng
     return HRTF_RESULT_OK;
   }
   if (!LoadUint32(image, length, position, id)) return HRTF_RESULT_TRUNCATED;
-  if (id < 1 || id > TAG_ID_COUNT || (id == TAG_ID_DISTANCE && FileVersion() < 4)) {
+  if (id < 1 || id > kTagIdCount || (id == TAG_ID_DISTANCE && FileVersion() < 4)) {
     return HRTF_RESULT_BAD_TAG_ID;
   }
   if (!LoadUint32(image, length, position, containerId)) return HRTF_RESULT_TRUNCATED;
@@ -245,7 +245,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::LoadTag(const uint8_t* image, uint64_t lengt
   // A tag may not reach into the data area; this also keeps tagStart + size from wrapping.
   if (size > DataOffset() - tagStart) return HRTF_RESULT_TRUNCATED;
   if (!LoadUint32(image, length, position, id)) return HRTF_RESULT_TRUNCATED;
-  if (id < 1 || id > TAG_ID_COUNT || (id == TAG_ID_DISTANCE && FileVersion() < 4)) {
+  if (id < 1 || id > kTagIdCount || (id == TAG_ID_DISTANCE && FileVersion() < 4)) {
     return HRTF_RESULT_BAD_TAG_ID;
   }
   if (!LoadUint32(image, length, position, containerId)) return HRTF_RESULT_TRUNCATED;

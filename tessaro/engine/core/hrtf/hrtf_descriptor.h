@@ -187,7 +187,7 @@ class HrtfReadOnlyDescriptor {
   static HRTF_RESULT LoadHeader(const void* image, uint64_t length, uint64_t& position);
 
  private:
-  static HrtfReadOnlyTagHandler m_HandlerTable[TAG_ID_COUNT];
+  static HrtfReadOnlyTagHandler m_HandlerTable[kTagIdCount];
   static void FillHandlerTable();
 
   HRTF_RESULT LoadImage(const uint8_t* image, uint64_t length);

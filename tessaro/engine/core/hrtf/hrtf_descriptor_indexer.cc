@@ -360,7 +360,7 @@ void HrtfDescriptorIndexer::SearchSpeakerInCells(const BINAURAL_DIRECT_LOOKUP_TA
 
 bool HrtfDescriptorIndexer::SearchTable(const BINAURAL_DIRECT_LOOKUP_TABLE& table, float azimuth,
                                         float elevation, int& best) const {
-  int cells[MAX_SEARCH_CELLS];
+  int cells[kMaxSearchCells];
   int count = 0;
   GetNeighboursCellIndex(table, azimuth, elevation, cells, count);
   SearchSpeakerInCells(table, azimuth, elevation, cells, count, best);

@@ -24,7 +24,7 @@ namespace hrtf {
 
 class HrtfDescriptorIndexer {
  public:
-  static constexpr int MAX_SEARCH_CELLS = 9;
+  static constexpr int kMaxSearchCells = 9;
 
   // Returns 0, or 1 when memory runs out. On 1 the object is still handed out with its tables
   // released, and the caller destroys it. `indexer` is null only when the object itself could not
@@ -50,7 +50,7 @@ class HrtfDescriptorIndexer {
   // The first grid matching the container and rate (wildcards on both sides), or null and false.
   bool SelectLookupTable(uint32_t container, float rate,
                          BINAURAL_DIRECT_LOOKUP_TABLE*& table) const;
-  // Cells to search for a direction: up to MAX_SEARCH_CELLS entries, wrapped around both axes.
+  // Cells to search for a direction: up to kMaxSearchCells entries, wrapped around both axes.
   // `count` is 0 for a non-finite direction or a grid without cells.
   void GetNeighboursCellIndex(const BINAURAL_DIRECT_LOOKUP_TABLE& table, float azimuth,
                               float elevation, int* cells, int& count) const;

@@ -13,9 +13,7 @@ using tag_fields::Read;
 
 namespace {
 
-bool OrderMatches(uint32_t a, uint32_t b) {
-  return a == b || a == HRTF_ANY_ORDER || b == HRTF_ANY_ORDER;
-}
+bool OrderMatches(uint32_t a, uint32_t b) { return a == b || a == kAnyOrder || b == kAnyOrder; }
 
 uint32_t ReadHeaderU32(const uint8_t* image, size_t offset) {
   uint32_t value;
@@ -219,7 +217,7 @@ float HrtfReadOnlyDescriptor::GetDistance(uint32_t container) const {
 
 void HrtfReadOnlyDescriptor::FindBestContainerByDistance(float distance, uint32_t& lower,
                                                          uint32_t& upper, float& weight) const {
-  lower = upper = HRTF_ANY_CONTAINER;
+  lower = upper = kAnyContainer;
   bool haveLower = false, haveUpper = false;
   float lowerDistance = 0, upperDistance = 0;
   for (int i = 0; i < tagCount_; ++i) {

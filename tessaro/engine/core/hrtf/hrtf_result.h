@@ -50,8 +50,8 @@ enum HRTF_RESULT : int {
   HRTF_RESULT_BAD_DISTANCE = 45,
   HRTF_RESULT_SECOND_DISTANCE = 46,
   HRTF_RESULT_DISTANCE_RESERVED = 47,
-  HRTF_RESULT_FILTER_TOO_LONG = 48,    // Above HRTF_MAX_FILTER_LENGTH taps.
-  HRTF_RESULT_BAD_FILTER_SAMPLE = 49,  // NaN, infinite or above HRTF_MAX_FILTER_SAMPLE.
+  HRTF_RESULT_FILTER_TOO_LONG = 48,    // Above kMaxFilterLength taps.
+  HRTF_RESULT_BAD_FILTER_SAMPLE = 49,  // NaN, infinite or above kMaxFilterSample.
 };
 
 enum TAG_ID : uint32_t {
@@ -65,22 +65,22 @@ enum TAG_ID : uint32_t {
   TAG_ID_DISTANCE = 8,
 };
 
-constexpr int TAG_ID_COUNT = 8;
+constexpr int kTagIdCount = 8;
 
 // The highest ambisonic order the engine renders; HOA filter tags above it are refused.
-constexpr uint32_t HRTF_MAX_HOA_ORDER = 12;
+constexpr uint32_t kMaxHoaOrder = 12;
 
 // The longest filter (HOA channel or binaural-direct ear) a set may hold: 85 ms at 48 kHz, many
 // times a head-related response. The renderer's FFT is sized for the longest filter in use, so a
 // longer one would make every block of every source pay for it.
-constexpr uint32_t HRTF_MAX_FILTER_LENGTH = 4096;
+constexpr uint32_t kMaxFilterLength = 4096;
 // The largest magnitude of a filter sample: a gain of 120 dB, far above any head's, and small
 // enough that no sum of a render can overflow.
-constexpr float HRTF_MAX_FILTER_SAMPLE = 1e6f;
+constexpr float kMaxFilterSample = 1e6f;
 
 // Container id and order that match any container or order in a search.
-constexpr uint32_t HRTF_ANY_CONTAINER = 0xFFFFFFFFu;
-constexpr uint32_t HRTF_ANY_ORDER = 0xFFFFFFFFu;
+constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
+constexpr uint32_t kAnyOrder = 0xFFFFFFFFu;
 
 }  // namespace hrtf
 

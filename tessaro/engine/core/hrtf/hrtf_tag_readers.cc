@@ -26,7 +26,7 @@ HRTF_RESULT CheckSamples(const uint8_t* block, uint64_t bytes) {
   for (uint64_t at = 0; at + sizeof(float) <= bytes; at += sizeof(float)) {
     float sample;
     std::memcpy(&sample, block + at, sizeof sample);
-    if (!(std::fabs(sample) <= HRTF_MAX_FILTER_SAMPLE)) return HRTF_RESULT_BAD_FILTER_SAMPLE;
+    if (!(std::fabs(sample) <= kMaxFilterSample)) return HRTF_RESULT_BAD_FILTER_SAMPLE;
   }
   return HRTF_RESULT_OK;
 }
@@ -41,7 +41,7 @@ HRTF_RESULT CheckBlock(const uint8_t* image, uint64_t length, uint64_t offset, u
 
 }  // namespace
 
-HrtfReadOnlyTagHandler HrtfReadOnlyDescriptor::m_HandlerTable[TAG_ID_COUNT] = {
+HrtfReadOnlyTagHandler HrtfReadOnlyDescriptor::m_HandlerTable[kTagIdCount] = {
     HrtfReadOnlyTagHandler(24), HrtfReadOnlyTagHandler(24), HrtfReadOnlyTagHandler(16),
     HrtfReadOnlyTagHandler(24), HrtfReadOnlyTagHandler(48), HrtfReadOnlyTagHandler(24),
     HrtfReadOnlyTagHandler(48), HrtfReadOnlyTagHandler(24),
@@ -92,7 +92,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::GetHighestOrder(const uint8_t* image, uint64
   float rate = 0;
   uint64_t leftOffset = 0, rightOffset = 0;
   if (!LoadUint32(image, length, position, order)) return HRTF_RESULT_TRUNCATED;
-  if (order == 0 || order > HRTF_MAX_HOA_ORDER) return HRTF_RESULT_BAD_ORDER;
+  if (order == 0 || order > kMaxHoaOrder) return HRTF_RESULT_BAD_ORDER;
   if (!LoadFloat(image, length, position, rate) ||
       !LoadUint32(image, length, position, lengthField) ||
       !LoadUint32(image, length, position, legacyLength) ||
@@ -212,14 +212,14 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseHoaFilter(const uint8_t* image, uint64_
   float rate = 0;
   uint64_t leftOffset = 0, rightOffset = 0;
   if (!LoadUint32(image, length, position, order)) return HRTF_RESULT_TRUNCATED;
-  if (order == 0 || order > HRTF_MAX_HOA_ORDER) return HRTF_RESULT_BAD_ORDER;
+  if (order == 0 || order > kMaxHoaOrder) return HRTF_RESULT_BAD_ORDER;
   if (!LoadFloat(image, length, position, rate)) return HRTF_RESULT_TRUNCATED;
   if (!(rate > 0)) return HRTF_RESULT_BAD_SAMPLING_RATE;
   if (!LoadUint32(image, length, position, filterLength) ||
       !LoadUint32(image, length, position, legacyLength)) {
     return HRTF_RESULT_TRUNCATED;
   }
-  if (filterLength > HRTF_MAX_FILTER_LENGTH) return HRTF_RESULT_FILTER_TOO_LONG;
+  if (filterLength > kMaxFilterLength) return HRTF_RESULT_FILTER_TOO_LONG;
   if (version >= 2 && legacyLength != 0) return HRTF_RESULT_BAD_LEGACY_LENGTH;
   // A stride shorter than the taps would make each channel read into the next one's samples.
   if (legacyLength != 0 && legacyLength < filterLength) return HRTF_RESULT_BAD_LEGACY_LENGTH;
@@ -268,7 +268,7 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseBinauralDirectSpeaker(const uint8_t* im
       !LoadUint64(image, length, position, rightOffset)) {
     return HRTF_RESULT_TRUNCATED;
   }
-  if (speakerLength > HRTF_MAX_FILTER_LENGTH) return HRTF_RESULT_FILTER_TOO_LONG;
+  if (speakerLength > kMaxFilterLength) return HRTF_RESULT_FILTER_TOO_LONG;
   const uint64_t bytes = static_cast<uint64_t>(speakerLength) * sizeof(float);
   for (uint64_t offset : {leftOffset, rightOffset}) {
     const HRTF_RESULT result = CheckBlock(image, length, offset, bytes);

@@ -14,11 +14,7 @@
 #include "mixer/source.h"
 #include "reverb/reverberation.h"
 
-namespace {
-
-constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
-
-}  // namespace
+using hrtf::kAnyContainer;
 
 void* Mixer::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return hx_malloc(size);

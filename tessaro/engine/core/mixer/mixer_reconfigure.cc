@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
+using hrtf::kAnyContainer;
 
 // The buffers a setter prepares for each source before it commits them: whatever it has not
 // handed on when it returns, on a failure all of it, is freed here.

@@ -326,7 +326,7 @@ TEST(DirectionIndex, NeighbourCellsWrapOnBothAxes) {
   Indexed indexed(builder);
   ASSERT_EQ(indexed.loadResult(), 0);
   const hrtf::BINAURAL_DIRECT_LOOKUP_TABLE& table = indexed.indexer().LookupTable(0);
-  int cells[HrtfDescriptorIndexer::MAX_SEARCH_CELLS];
+  int cells[HrtfDescriptorIndexer::kMaxSearchCells];
   int count = 0;
   indexed.indexer().GetNeighboursCellIndex(table, table.azimuthMinimum, table.elevationMinimum,
                                            cells, count);
