@@ -35,7 +35,8 @@ std::array<float, 3> toEngine(float x, float y, float z) {
 
 Binaural::Binaural(SpeakersManager* speakersManager, const juce::File& defaultSetSeed)
     : speakers(speakersManager), chunks(std::make_unique<ChunkBuffers>()) {
-  inputRing.SetNumChannels(2);
+  // One ring channel per possible input channel: routing may send any of them to a speaker.
+  inputRing.SetNumChannels(maxSpeakers);
   outputRing.SetNumChannels(2);
   outputRing.Put(0.0f, latencySamples);
   gains.fill(1.0f);
@@ -205,9 +206,6 @@ void Binaural::placeSpeakers(const SpeakerSets& layout) {
         toEngine(coordinate(speaker.x), coordinate(speaker.y), coordinate(speaker.z));
   }
   const ScopedRebuild rebuild(rebuildLock);
-  // A ring that cannot grow keeps its channels; speakers beyond them get silence.
-  if (static_cast<int>(inputRing.GetNumChannels()) != count)
-    inputRing.SetNumChannels(static_cast<uint32_t>(count));
   for (int i = 0; i < maxSpeakers; ++i) {
     tessaro_source* source = sources[static_cast<size_t>(i)];
     if (source == nullptr) continue;

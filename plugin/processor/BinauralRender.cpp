@@ -115,8 +115,8 @@ void Binaural::computeAttenuation() {
   }
 }
 
-// speakerOrder[s]: the input channel below the speaker count that feeds speaker s, or -1 when
-// none does (that speaker gets silence).
+// speakerOrder[s]: the input channel that feeds speaker s, or -1 when none does (that speaker
+// gets silence).
 void Binaural::buildSpeakerOrder() {
   speakerOrder.fill(-1);
   const IOConfig* routing = routingTable.load();
@@ -127,7 +127,8 @@ void Binaural::buildSpeakerOrder() {
   // A table caught while it changes is read again before the next chunk.
   IOConfig::Table table;
   if (routing->readTable(IOConfig::Side::input, table)) routingCopy = table;
-  for (int c = 0; c < speakerCount; ++c) {
+  const int channels = static_cast<int>(inputRing.GetNumChannels());
+  for (int c = 0; c < channels; ++c) {
     const int speaker = routingCopy[static_cast<size_t>(c)];
     if (speaker >= 0 && speaker < maxSpeakers) speakerOrder[static_cast<size_t>(speaker)] = c;
   }
