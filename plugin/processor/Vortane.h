@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "Binaural.h"
@@ -35,7 +36,7 @@
 //    while it edits `speakers` or `ioConfig` in place.
 //  - Parameter changes that arrive on another thread than the message thread (host automation
 //    delivered with a block, a host's controller thread) apply the small ones at once (listener,
-//    distance, frequency, orientation, reset); layout, HRTF, scan and source placement are
+//    distance, frequency, orientation); layout, HRTF, reset, scan and source placement are
 //    handed to the message thread and applied by the next 50 ms tick.
 //  - getSpeakersLevels is called by the 3D view's render thread, once per drawn frame.
 class Vortane : public MyEffect {
@@ -44,7 +45,7 @@ class Vortane : public MyEffect {
   static constexpr int maxChannels = 64;
   static constexpr int numSlots = SpeakersManager::numSlots;
   // Four-character codes, first character in the most significant byte.
-  static constexpr std::int32_t pluginCode = 0x5178746E;      // 'Qxtn'
+  static constexpr std::int32_t pluginCode = 0x5178746E;         // 'Qxtn'
   static constexpr std::int32_t programIdentifier = 0x5A433553;  // 'ZC5S'
   static constexpr std::int32_t stateVersion = 102;
   // Editor sizes (pixels): the smallest editor, and the largest stored size that is kept.
@@ -124,7 +125,6 @@ class Vortane : public MyEffect {
   bool checkInOutCompatibility() override { return false; }
   bool getAcceptMultichannelFiles() override { return true; }
   void changeListenerCallback(juce::ChangeBroadcaster* source) override;
-  void timerCallback() override;
 
   // ---- What the editor uses ------------------------------------------------------------------
   // The meters, one per speaker of the current layout: each call takes the peak of the
@@ -150,6 +150,10 @@ class Vortane : public MyEffect {
   Binaural::Status getRendererStatus() const;
   // The editor stores its unscaled size here whenever it is resized.
   void setEditorSize(int width, int height);
+  // The host's view of parameter 12: a normalised value spread over the list. Any thread; a
+  // change from another thread than the message thread is applied by the next tick.
+  void setHostHrtfValue(float value);
+  std::atomic<float> hostHrtfValue{0.0f};
   // The lock that configuration changes hold (see the class comment); recursive.
   const juce::CriticalSection& getConfigurationLock() const noexcept { return configurationLock; }
 
@@ -171,25 +175,39 @@ class Vortane : public MyEffect {
  private:
   class ConfigurationChange;
   struct PendingRestore;
+  // Applies the parameter changes handed over to the message thread, every 50 ms.
+  class DeferredParameters : public juce::Timer {
+   public:
+    explicit DeferredParameters(Vortane& processor) : owner(processor) {}
+    void timerCallback() override { owner.applyDeferredParameters(); }
+
+   private:
+    Vortane& owner;
+  };
 
   static BusesProperties vortaneBuses();
   void addParameters();
-  // The effect of a parameter change, on a thread that may change the configuration.
-  void applyParameter(int index, float value);
-  void applyLayout(float value);
-  void applyHrtfIndex(float value);
-  void applyProgram(int index);
-  void deferParameter(int index, float value);
+  bool isConfigurationThread() const;
   void applyDeferredParameters();
-  void setRoutingCounts();
+  // The effect of a parameter change, on a thread that may change the configuration; false
+  // when the change was refused or ignored.
+  bool applyParameter(int index, float value);
+  bool applyLayout(float value);
+  void applyHrtfIndex(float value);
   void applyListenerPosition();
   void applyOrientation();
-  // Writes the values into the current program before it is saved or applied again.
+  // Applies a program's values in the program's order; whether its layout was taken.
+  bool applyProgram(int index);
+  void setRoutingCounts();
+  void publishHrtfList();
+  // Writes the values, the selected HRTF set and the editor size into the current program
+  // before it is saved or applied again.
   void storeValuesInProgram();
   void writeState(juce::MemoryBlock& destination, bool currentProgramOnly);
   void readState(const void* data, int size, bool currentProgramOnly);
   void copyCameraFromEditor();
-  bool isConfigurationThread() const;
+  void handCameraToEditor(const ViewParameters& record);
+  void resizeEditor(int width, int height);
 
   // The value fields of parameters 1 and 4 to 11.
   std::atomic<float> layoutValue{VortaneProgram{}.layout};
@@ -204,13 +222,21 @@ class Vortane : public MyEffect {
   bool ready = false;
   bool autoLayoutPending = false;
   std::unique_ptr<PendingRestore> pendingRestore;
+  std::atomic<int> hrtfCount{0};
 
   juce::CriticalSection configurationLock;
+  int configurationDepth = 0;  // guarded by configurationLock
   // Set while a configuration change is applied; the audio thread then outputs silence.
   std::atomic<bool> configurationChanging{false};
   std::atomic<bool> audioInside{false};
   // Parameter changes waiting for the message thread; NaN when none waits.
   std::array<std::atomic<float>, numParameters> deferredValues;
+  std::atomic<float> deferredHostHrtf{std::numeric_limits<float>::quiet_NaN()};
+  DeferredParameters deferredParameters{*this};
+  // False once destruction began; messages posted to the message thread check it there (the
+  // destructor clears it holding the message-manager lock).
+  std::shared_ptr<std::atomic<bool>> aliveToken = std::make_shared<std::atomic<bool>>(true);
+  // Guards viewParameters against a camera copied on the message thread.
   juce::CriticalSection viewLock;
 
   JUCE_DECLARE_NON_COPYABLE(Vortane)

@@ -32,8 +32,8 @@ struct VortaneProgram {
   // terminator, the rest zero.
   void setName(const char* utf8);
   void setHrtfName(const char* utf8);
-  // The field's text up to its first zero (the whole field when it holds none), as UTF-8 bytes
-  // that are valid: a restored record may hold anything.
+  // The length of a field's text: up to its first zero, the whole field when it holds none (a
+  // restored record may hold anything, so nothing reads past the field).
   static int fieldTextLength(const char* field, int fieldBytes);
 };
 static_assert(sizeof(VortaneProgram) == 312, "VortaneProgram is part of the saved state");

@@ -1,30 +1,10 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "Vortane.h"
 
-// Placeholder product until the processor lands: passes audio through.
-namespace {
-class PassThrough : public juce::AudioProcessor {
- public:
-  PassThrough()
-      : AudioProcessor(BusesProperties()
-                           .withInput("Input", juce::AudioChannelSet::stereo())
-                           .withOutput("Output", juce::AudioChannelSet::stereo())) {}
-  const juce::String getName() const override { return "Zelt Vortane"; }
-  void prepareToPlay(double, int) override {}
-  void releaseResources() override {}
-  void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-  double getTailLengthSeconds() const override { return 0; }
-  bool acceptsMidi() const override { return true; }
-  bool producesMidi() const override { return false; }
-  juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-  bool hasEditor() const override { return false; }
-  int getNumPrograms() override { return 1; }
-  int getCurrentProgram() override { return 0; }
-  void setCurrentProgram(int) override {}
-  const juce::String getProgramName(int) override { return {}; }
-  void changeProgramName(int, const juce::String&) override {}
-  void getStateInformation(juce::MemoryBlock&) override {}
-  void setStateInformation(const void*, int) override {}
-};
-}  // namespace
+// The plug-in factory's one way into the product: a processor for 2 inputs and 2 outputs, whose
+// buses the host then sets.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new Vortane(2, 2); }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PassThrough(); }
+// The same with other channel counts; the factory does not use it.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter(int inputs, int outputs) {
+  return new Vortane(inputs, outputs);
+}
