@@ -156,27 +156,31 @@ TEST_P(BinauralScene, ChannelsAboveTheEarsAreZeroed) {
     for (int k = 0; k < 300; ++k) ASSERT_EQ(buffer.getSample(c, k), 0.0f);
 }
 
-TEST_P(BinauralScene, RoutingChoosesEachSpeakersChannelAndAnUnfedSpeakerIsSilent) {
+TEST_P(BinauralScene, RoutingChoosesEachSpeakersChannelAndASpeakerWithoutOneIsSilent) {
   const SpeakerSets layout = makeLayout({{0.3f, 0.9f, 0.5f}, {0.8f, 0.7f, 0.5f}});
-  const Signal input = noise(2, 2048, 6);
+  const Signal input = noise(6, 2048, 6);
+  const std::vector<float> silence(2048, 0.0f);
   IOConfig routing;
   struct Case {
     const char* name;
     int channel;
     int speaker;
+    int inputs;
     Signal feeds;
   };
-  // Swapped: channel 0 feeds speaker 1 and channel 1 speaker 0. Away: channel 0 feeds speaker 5
-  // and channel 5 speaker 0, so no channel below the speaker count feeds speaker 0.
-  const Case cases[] = {{"swapped", 0, 1, {input[1], input[0]}},
-                        {"away", 0, 5, {std::vector<float>(2048, 0.0f), input[1]}}};
+  // Channel 0 and the channel that fed `speaker` exchange speakers. With six inputs, channel 5
+  // (above the speaker count) feeds speaker 0; with two, the host has no channel 5 and speaker 0
+  // is silent.
+  const Case cases[] = {{"swapped", 0, 1, 2, {input[1], input[0]}},
+                        {"above the speaker count", 0, 5, 6, {input[5], input[1]}},
+                        {"absent", 0, 5, 2, {silence, input[1]}}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     routing.resetIOMatrix();
     routing.routeChannel(IOConfig::Side::input, test.channel, test.speaker);
     auto bridge = preparedBridge(layout);
     bridge->setRouting(&routing);
-    const Signal output = runBridge(*bridge, input, 2, fixedBlocks(512));
+    const Signal output = runBridge(*bridge, input, test.inputs, fixedBlocks(512));
     const Signal expected = reference(layout, test.feeds);
     EXPECT_LE(latencyAlignedError(output, expected, latency), 1e-6 * peak(expected));
   }
