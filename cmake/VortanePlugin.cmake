@@ -20,14 +20,26 @@ target_compile_definitions(vortane_juce_options INTERFACE
 
 find_package(CURL REQUIRED)
 
+# vortane_juce_sources(<target>)
+# Rules for a target that compiles JUCE's own sources. They are not ours to keep warning-free, and
+# in sanitizer builds one overflow of theirs (in juce_core) is left alone: JUCE's BigInteger
+# negates INT64_MIN when a 64-channel VST3 arrangement sets speaker bit 63, harmless on every
+# compiler but undefined by the letter of C++, and UBSan would stop every 64-channel test there.
+function(vortane_juce_sources target)
+  target_compile_options(${target} PRIVATE -w)
+  if(TESSARO_SANITIZE STREQUAL "address")
+    set_property(SOURCE ${JUCE_MODULES_DIR}/juce_core/juce_core.cpp TARGET_DIRECTORY ${target}
+      APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=signed-integer-overflow)
+  endif()
+endfunction()
+
 # JUCE compiled for unit tests, with the same modules and macros as the plug-in.
 add_library(vortane_juce STATIC)
 target_link_libraries(vortane_juce
   PRIVATE ${VORTANE_JUCE_MODULES}
   PUBLIC vortane_juce_options juce::juce_recommended_config_flags CURL::libcurl
     juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-# JUCE's own sources are not ours to keep warning-free.
-target_compile_options(vortane_juce PRIVATE -w)
+vortane_juce_sources(vortane_juce)
 set_target_properties(vortane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # vortane_juce_headers_of(<interface> <archive>)
