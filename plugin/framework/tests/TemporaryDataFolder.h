@@ -12,9 +12,11 @@
 // deletes it and puts the environment back.
 class TemporaryDataFolder {
  public:
+  // A random name: tests run as parallel processes, and a counted name ("the first that does not
+  // exist yet") can be picked by two of them at once.
   TemporaryDataFolder()
       : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("vortane-facilities-", "", false)) {
+                 .getChildFile("vortane-facilities-" + juce::Uuid().toString())) {
     root.createDirectory();
     if (const char* old = std::getenv(DataFolders::overrideVariable)) previous = std::string(old);
     ::setenv(DataFolders::overrideVariable, root.getFullPathName().toRawUTF8(), 1);
