@@ -34,9 +34,14 @@ using Signal = std::vector<std::vector<float>>;  // channels x frames
 // bridge's scanner finds nothing unless a test adds a tracker.
 class TestEnvironment {
  public:
+  // The folder's name is random: parallel test processes would otherwise pick the same counted
+  // name and share one folder.
   explicit TestEnvironment(bool emptyRadio = true)
       : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("vortane-binaural-test", "")) {
+                 .getNonexistentChildFile(
+                     "vortane-binaural-test-" +
+                         juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()),
+                     "")) {
     root.createDirectory();
     setenv(DataFolders::overrideVariable, root.getFullPathName().toRawUTF8(), 1);
     if (emptyRadio) hx_ble_sim_reset();
