@@ -173,11 +173,15 @@ void IOConfigComponent::showModalDialog(juce::Component* parent,
   if (juce::JUCEApplicationBase::getInstance() == nullptr) dialogWindow->setAlwaysOnTop(true);
 
   dialogWindow->setVisible(true);
+  // A window replaced by a later showModalDialog, or deleted with the dialog, ends its modal
+  // state too; only the current window's end is reported.
+  const juce::Component::SafePointer<juce::DialogWindow> window(dialogWindow.get());
   dialogWindow->enterModalState(
       true,
       juce::ModalCallbackFunction::create(
-          [safe = juce::Component::SafePointer<IOConfigComponent>(this)](int result) {
-            if (safe != nullptr) safe->dialogFinished(result);
+          [safe = juce::Component::SafePointer<IOConfigComponent>(this), window](int result) {
+            if (safe != nullptr && window != nullptr && window == safe->dialogWindow.get())
+              safe->dialogFinished(result);
           }),
       false);
 }

@@ -42,7 +42,8 @@ class IOConfigComponent : public juce::Component,
   // channel counts.
   void setIOConfig(IOConfig* config, const juce::CriticalSection* configurationLock = nullptr);
   // Opens the dialog in its window over `parent` (which may be null). `onClosed` runs once, true
-  // after OK, false after Cancel or Escape (the tables already restored).
+  // after OK, false after Cancel or Escape (the tables already restored). Calling it again
+  // replaces the window and the callback; the first callback never runs.
   void showModalDialog(juce::Component* parent, std::function<void(bool ok)> onClosed);
 
   // A side's channel count (0..64): its grid, its offered configurations, a new layout.

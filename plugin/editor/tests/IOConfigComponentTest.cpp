@@ -336,6 +336,20 @@ TEST_F(IOConfigWindowTest, PressOnAChooserOpensItsMenu) {
   EXPECT_EQ(dialog->getConfiguration(Side::input), 0);
 }
 
+TEST_F(IOConfigWindowTest, ShowingAgainReplacesTheWindowAndReportsOnlyItsEnd) {
+  bind(8, 2);
+  int firstClosings = 0;
+  dialog->showModalDialog(nullptr, [&](bool) { ++firstClosings; });
+  open();
+  guitest::pumpMessages(50);
+  EXPECT_EQ(firstClosings + closings, 0) << "the replaced window's end is not reported";
+  EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+  pressAndRelease(dialog->getOkButton());
+  ASSERT_TRUE(waitForClosing());
+  EXPECT_EQ(closedWith, true);
+  EXPECT_EQ(firstClosings, 0);
+}
+
 TEST_F(IOConfigWindowTest, DialogDeletedWhileOpenReportsNothing) {
   bind(8, 2);
   open();

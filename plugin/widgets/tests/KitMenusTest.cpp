@@ -35,6 +35,18 @@ juce::StringArray itemTexts(const juce::PopupMenu& menu) {
   return texts;
 }
 
+// A window on the desktop holding one widget at (10, 10), so that its menus have a place to open.
+struct OnScreen {
+  OnScreen(juce::Component& widget, int width, int height) {
+    window.setBounds(100, 100, width + 20, height + 20);
+    widget.setBounds(10, 10, width, height);
+    window.addAndMakeVisible(widget);
+    window.addToDesktop(0);
+    window.setVisible(true);
+  }
+  juce::Component window;
+};
+
 class KitMenusTest : public ::testing::Test {
  protected:
   void SetUp() override { GUITEST_REQUIRE_DISPLAY(); }
@@ -64,13 +76,8 @@ TEST_F(KitMenusTest, PresetCellCopiesItsPresetAsTextAndPastesOneBack) {
 
 TEST_F(KitMenusTest, RightPressOnThePresetsOpensTheMenuAndItsReleaseDoesNothing) {
   PresetProbe probe;
-  juce::Component window;
-  window.setBounds(100, 100, 220, 200);
   MyJucePresets presets("presets");
-  presets.setBounds(10, 10, 200, 180);
-  window.addAndMakeVisible(presets);
-  window.addToDesktop(0);
-  window.setVisible(true);
+  OnScreen screen(presets, 200, 180);
   guitest::ChangeCounter changes(presets);
 
   presets.setProcessor(&probe);
@@ -92,13 +99,8 @@ TEST_F(KitMenusTest, RightPressOnThePresetsOpensTheMenuAndItsReleaseDoesNothing)
 }
 
 TEST_F(KitMenusTest, RightOrControlPressOnTheAgitationButtonPicksAGroupWithoutAClick) {
-  juce::Component window;
-  window.setBounds(100, 100, 100, 40);
   MySelectAgitButton button("agit");
-  button.setBounds(10, 10, 60, 20);
-  window.addAndMakeVisible(button);
-  window.addToDesktop(0);
-  window.setVisible(true);
+  OnScreen screen(button, 60, 20);
   int clicks = 0;
   button.onClick = [&] { ++clicks; };
   button.setParams("A", "B", false, false);
