@@ -85,6 +85,19 @@ juce::AudioChannelSet makeChannelSet(int channels, Speakers kind) {
       return juce::AudioChannelSet::canonicalChannelSet(channels);
     case Speakers::discrete:
       return juce::AudioChannelSet::discreteChannels(channels);
+    case Speakers::surround:
+      switch (channels) {
+        case 10:
+          return juce::AudioChannelSet::create7point1point2();
+        case 12:
+          return juce::AudioChannelSet::create7point1point4();
+        case 14:
+          return juce::AudioChannelSet::create7point1point6();
+        case 16:
+          return juce::AudioChannelSet::create9point1point6();
+        default:
+          return juce::AudioChannelSet::canonicalChannelSet(channels);
+      }
     case Speakers::ambisonic: {
       const int order = static_cast<int>(std::lround(std::sqrt(channels))) - 1;
       return juce::AudioChannelSet::ambisonic(order);

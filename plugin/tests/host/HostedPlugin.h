@@ -55,7 +55,9 @@
 
 namespace vortane::testhost {
 
-enum class Speakers { firstSpeakers, canonical, discrete, ambisonic };
+// `surround` is the usual surround or immersive set of the count: up to 8 channels as
+// `canonical`, then 7.1.2 (10), 7.1.4 (12), 7.1.6 (14) and 9.1.6 (16); other counts as `canonical`.
+enum class Speakers { firstSpeakers, canonical, discrete, ambisonic, surround };
 
 struct BusLayout {
   int inputs = 2;  // 0 disables the main input bus

@@ -1,23 +1,29 @@
 // vortane_host: the test host as a command.
 //   vortane_host info <bundle>
 //       name, buses, latency, tail and every parameter with its current text
-//   vortane_host render <bundle> <out.wav> [--in <in.wav> | --round <seconds> [--inputs <n>]]
+//   vortane_host render <bundle> <out.wav> [--in <in.wav> | --round <seconds> [--inputs <n>] |
+//                --tones <seconds> [--inputs <n>]] [--bus first|surround]
 //                [--rate <hz>] [--block <frames>] [--set <name>=<value>] [--text <name>=<text>]
 //       renders a signal through the plug-in into a 24-bit WAV of its output channels.
 //       --in takes the input from a WAV file (its channel count is the input count); --round
 //       makes noise bursts that go round the input channels, one channel at a time, so each
-//       loudspeaker of the layout is heard in turn. --set takes a normalised value, --text a
-//       value as the plug-in's own text.
+//       loudspeaker of the layout is heard in turn; --tones does the same with a tone of its own
+//       pitch per channel. --bus says how the input bus is described: as the first n VST3
+//       speakers (the default) or as the usual surround set of its count (5.1, 7.1, 7.1.4, ...).
+//       --set takes a normalised value, --text a value as the plug-in's own text.
 // Exit status 0 on success, 1 on a failure (reason on standard error), 2 on a usage error.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ChannelSets.h"
 #include "HostedPlugin.h"
 
 using vortane::testhost::BusLayout;
@@ -29,9 +35,9 @@ namespace {
 int usage() {
   std::cerr << "usage: vortane_host info <bundle>\n"
                "       vortane_host render <bundle> <out.wav> [--in <in.wav> | --round <seconds>"
-               " [--inputs <n>]]\n"
-               "                    [--rate <hz>] [--block <frames>] [--set <name>=<value>]"
-               " [--text <name>=<text>]\n";
+               " [--inputs <n>] | --tones <seconds> [--inputs <n>]]\n"
+               "                    [--bus first|surround] [--rate <hz>] [--block <frames>]"
+               " [--set <name>=<value>] [--text <name>=<text>]\n";
   return 2;
 }
 
@@ -114,6 +120,35 @@ Signal roundOfBursts(int inputs, double seconds, double sampleRate) {
   return signal;
 }
 
+// A tone on each input channel in turn, each channel a semitone-step pitch of its own (from
+// 220 Hz up a pentatonic scale), at -12 dBFS with 10 ms fades. Prints which channel sounds when.
+Signal tonesInTurn(int inputs, double seconds, double sampleRate,
+                   const juce::AudioChannelSet& bus) {
+  static constexpr int pentatonic[] = {0, 2, 4, 7, 9};
+  Signal signal;
+  signal.sampleRate = sampleRate;
+  const auto frames = static_cast<size_t>(seconds * sampleRate);
+  signal.channels.assign(static_cast<size_t>(inputs), std::vector<float>(frames, 0.0f));
+  const size_t slot = std::max<size_t>(1, frames / static_cast<size_t>(inputs));
+  const size_t sounding = slot * 4 / 5;
+  for (int c = 0; c < inputs; ++c) {
+    const int step = 12 * (c / 5) + pentatonic[c % 5];
+    const double frequency = 220.0 * std::pow(2.0, step / 12.0);
+    const size_t start = slot * static_cast<size_t>(c);
+    for (size_t i = 0; i < sounding && start + i < frames; ++i) {
+      const size_t edge = std::min({i, sounding - i, size_t{480}});
+      const double phase =
+          2.0 * juce::MathConstants<double>::pi * frequency * static_cast<double>(i) / sampleRate;
+      signal.channels[static_cast<size_t>(c)][start + i] =
+          static_cast<float>(0.25 * std::sin(phase) * static_cast<double>(edge) / 480.0);
+    }
+    const auto type = bus.getTypeOfChannel(c);
+    std::printf("  %6.2f s  channel %2d  %-22s %4.0f Hz\n", static_cast<double>(start) / sampleRate,
+                c + 1, juce::AudioChannelSet::getChannelTypeName(type).toRawUTF8(), frequency);
+  }
+  return signal;
+}
+
 bool writeWav(const juce::File& file, const std::vector<std::vector<float>>& channels,
               double sampleRate, std::string& error) {
   file.deleteFile();
@@ -167,7 +202,8 @@ int render(const std::vector<std::string>& args) {
   const std::string bundle = args[0];
   const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(args[1]);
   std::string inputFile;
-  double roundSeconds = 0, rate = 48000;
+  double roundSeconds = 0, toneSeconds = 0, rate = 48000;
+  Speakers busKind = Speakers::firstSpeakers;
   int inputs = 8, block = 256;
   std::vector<std::pair<std::string, bool>> settings;
   for (size_t i = 2; i < args.size(); ++i) {
@@ -178,6 +214,10 @@ int render(const std::vector<std::string>& args) {
       inputFile = value;
     else if (option == "--round")
       roundSeconds = std::stod(value);
+    else if (option == "--tones")
+      toneSeconds = std::stod(value);
+    else if (option == "--bus" && (value == "first" || value == "surround"))
+      busKind = value == "first" ? Speakers::firstSpeakers : Speakers::surround;
     else if (option == "--inputs")
       inputs = std::stoi(value);
     else if (option == "--rate")
@@ -189,7 +229,8 @@ int render(const std::vector<std::string>& args) {
     else
       return usage();
   }
-  if (inputFile.empty() == (roundSeconds <= 0)) return usage();
+  if ((inputFile.empty() ? 0 : 1) + (roundSeconds > 0 ? 1 : 0) + (toneSeconds > 0 ? 1 : 0) != 1)
+    return usage();
   if (inputs < 1 || inputs > 64 || block < 1 || block > 65536 || rate < 8000 || rate > 384000)
     return fail("--inputs must be 1..64, --block 1..65536, --rate 8000..384000");
 
@@ -200,14 +241,17 @@ int render(const std::vector<std::string>& args) {
       return fail(error);
     if (signal.channels.empty() || signal.channels.size() > 64)
       return fail("the input must have 1 to 64 channels");
-  } else {
+  } else if (roundSeconds > 0) {
     signal = roundOfBursts(inputs, roundSeconds, rate);
+  } else {
+    signal =
+        tonesInTurn(inputs, toneSeconds, rate, vortane::testhost::makeChannelSet(inputs, busKind));
   }
 
   auto plugin = loadOrReport(bundle);
   if (plugin == nullptr) return 1;
   const int inCount = static_cast<int>(signal.channels.size());
-  if (!plugin->setLayout({inCount, Speakers::firstSpeakers, 2, Speakers::firstSpeakers}))
+  if (!plugin->setLayout({inCount, busKind, 2, Speakers::firstSpeakers}))
     return fail("the plug-in refuses " + std::to_string(inCount) + " inputs and 2 outputs");
   plugin->setNonRealtime(true);
   plugin->prepare(signal.sampleRate, block);
