@@ -122,6 +122,7 @@ void Vortane::prepareToPlay(double rate, int) {
       layout = IndexPopupToFloat(speakers.getBestSetForChannels(live ? 2 : inputs), numSlots);
     }
     applyParameter(speakersLayout, layout);
+    announceLayout();
     autoLayoutPending = false;
     renderer->setSourcesPosition();
     setRoutingCounts();
@@ -130,6 +131,21 @@ void Vortane::prepareToPlay(double rate, int) {
   }
   pendingRestore.reset();
   midiCollector.reset(usedRate);
+}
+
+// The host learns a layout the processor chose as it learns one the user chose: from the message
+// thread, where JUCE's wrapper tells the host's controller at once.
+void Vortane::announceLayout() {
+  const auto announce = [this] {
+    getParameters()[speakersLayout]->sendValueChangedMessageToListeners(layoutValue.load());
+  };
+  if (juce::MessageManager::existsAndIsCurrentThread()) {
+    announce();
+    return;
+  }
+  juce::MessageManager::callAsync([alive = aliveToken, announce] {
+    if (alive->load()) announce();
+  });
 }
 
 void Vortane::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) {

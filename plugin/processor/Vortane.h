@@ -199,6 +199,7 @@ class Vortane : public MyEffect {
   // Applies a program's values in the program's order; whether its layout was taken.
   bool applyProgram(int index);
   void setRoutingCounts();
+  void announceLayout();
   void publishHrtfList();
   // Writes the values, the selected HRTF set and the editor size into the current program
   // before it is saved or applied again.
