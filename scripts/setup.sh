@@ -113,6 +113,13 @@ fuzz_state_blocks() {
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
     "$dir/plugin/framework/fuzz/framing_reader_fuzzer" -max_total_time="${TESSARO_FUZZ_SECONDS:-60}" \
     -max_len=4096 -timeout=10 "$dir/framing_corpus"
+  # The product's saved-state reader, from seeds of the chunk's own layout.
+  cmake --build "$dir" --target state_chunk_fuzzer state_chunk_fuzz_seeds
+  mkdir -p "$dir/state_chunk_corpus"
+  "$dir/plugin/processor/fuzz/state_chunk_fuzz_seeds" "$dir/state_chunk_corpus"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+    "$dir/plugin/processor/fuzz/state_chunk_fuzzer" -max_total_time="${TESSARO_FUZZ_SECONDS:-60}" \
+    -max_len=131072 -timeout=10 -rss_limit_mb=2048 "$dir/state_chunk_corpus"
 }
 
 benchmarks() {
