@@ -194,8 +194,14 @@ IOConfig::Table routeByDirection(const juce::AudioChannelSet& set, const Speaker
   } else {
     std::vector<std::vector<double>> transposed(static_cast<size_t>(speakers),
                                                 std::vector<double>(directional.size()));
-    for (size_t i = 0; i < directional.size(); ++i)
-      for (int s = 0; s < speakers; ++s) transposed[static_cast<size_t>(s)][i] = cost[i][s];
+    // Too few speakers: the horizontal ring is served before the heights (the bonus outweighs
+    // any sum of angles), then the best fits.
+    constexpr double horizontalBonus = 100.0;
+    for (size_t i = 0; i < directional.size(); ++i) {
+      const double bonus = std::abs(channelDirections[i].z) < 1e-6f ? horizontalBonus : 0.0;
+      for (int s = 0; s < speakers; ++s)
+        transposed[static_cast<size_t>(s)][i] = cost[i][static_cast<size_t>(s)] - bonus;
+    }
     const auto rows = assignRows(transposed);
     for (int s = 0; s < speakers; ++s) route(directional[rows[static_cast<size_t>(s)]], s);
   }

@@ -11,8 +11,9 @@
 // recommendations), a speaker whose name gives it the same channel type counting as exact. The
 // choice minimises the total angle over all channels, so that no channel takes a far speaker
 // for the sake of another's small gain. The LFE has no direction and feeds no speaker; when the
-// layout has fewer speakers than the format has directions, the channels that fit worst are
-// left out too. Left-out channels are routed past the layout's speakers.
+// layout has fewer speakers than the format has directions, height channels are left out before
+// those of the horizontal ring, and among those the ones that fit worst. Left-out channels are
+// routed past the layout's speakers.
 //
 // Other sets (mono, stereo, discrete or first-n-speaker sets, ambisonics) keep the identity:
 // their channel types say nothing about where the channels were meant to play.

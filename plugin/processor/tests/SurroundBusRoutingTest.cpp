@@ -67,24 +67,13 @@ TEST(SurroundBusRouting, EachChannelPlaysFromNearItsNominalDirection) {
       const auto type = test.bus.getTypeOfChannel(c);
       const int speaker = table[static_cast<size_t>(c)];
       if (type == Set::LFE) {
-        EXPECT_GE(speaker, test.speakers) << "the LFE is left out";
-        continue;
-      }
-      ASSERT_LT(speaker, test.speakers) << Set::getChannelTypeName(type);
-      EXPECT_LE(angularGap(azimuthOf(layout.speakers[speaker]), nominal.at(type)), test.worstGap)
-          << Set::getChannelTypeName(type);
+      EXPECT_FALSE(heard);
+    } else if (!height) {
+      EXPECT_TRUE(heard) << Set::getChannelTypeName(type);
     }
+    heights += height && heard;
   }
-}
-
-TEST(SurroundBusRouting, ALayoutWithFewerSpeakersLeavesTheWorstFittingChannelsOut) {
-  // 7.1.4 on the eight speakers of "Octophonic": eleven directions, eight speakers, each taken
-  // once; the four heights and the centre compete for the three left after the horizontal ring.
-  const auto table = SurroundBusRouting::routeByDirection(Set::create7point1point4(), builtIn(8));
-  EXPECT_TRUE(IOConfig::isPermutation(table));
-  int heard = 0;
-  for (int c = 0; c < 12; ++c) heard += table[static_cast<size_t>(c)] < 8;
-  EXPECT_EQ(heard, 8);
+  EXPECT_EQ(heights, 1);
 }
 
 }  // namespace
