@@ -66,6 +66,12 @@ main_job() {
   build/release/examples/tessaro_circle -H build/release/hrtf/default.hrtf \
     -o build/release/circle.wav -s 8 -p 4
   echo "Rendered build/release/circle.wav (8 s tone circling the head; listen on headphones)"
+  # The plug-in itself, as a host runs it: the test host loads the installed bundle and renders
+  # a generated 7.1.4 scene, a tone of its own on each speaker in turn, to binaural stereo.
+  build/release/plugin/tests/host/vortane_host render "$HOME/.vst3/Vortane.vst3" \
+    build/release/demo-binaural.wav --tones 24 --inputs 12 --bus surround
+  echo "Rendered $root/build/release/demo-binaural.wav through the installed plug-in" \
+    "(24 s, 7.1.4 speakers in turn; listen on headphones)"
 }
 
 # The engine and kernel suites built with clang: it compiles some code differently enough (the
