@@ -131,6 +131,8 @@ fuzz_state_blocks() {
 benchmarks() {
   configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DTESSARO_BUILD_BENCH=ON
   build/release/bench/tessaro_bench "$@"
+  # The whole plug-in through the test host; its own binary, so only when no filter was given.
+  if [ $# -eq 0 ]; then build/release/bench/vortane_host_bench; fi
 }
 
 command=${1:-main}
