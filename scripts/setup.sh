@@ -34,6 +34,19 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The executables behind the tests labelled "threaded" in a built tree, by target name.
+threaded_test_targets() {
+  ctest --test-dir "$1" -L threaded --show-only=json-v1 | python3 -c '
+import json, os, sys
+names = set()
+for test in json.load(sys.stdin)["tests"]:
+    for word in test.get("command", []):
+        if os.path.isabs(word) and os.path.isfile(word) and os.access(word, os.X_OK) \
+                and not word.endswith(".sh") and not word.startswith("/usr/"):
+            names.add(os.path.basename(word))
+print("\n".join(sorted(names)))'
+}
+
 run_tests() {
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
@@ -99,7 +112,10 @@ all_tests() {
   configure_and_build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=address "$prebuilt"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_tests build/asan
-  configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=thread "$prebuilt"
+  cmake -S "$root" -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_SANITIZE=thread "$prebuilt"
+  # Only the suites that run under TSan are built there; the Release build names them.
+  mapfile -t threaded < <(threaded_test_targets build/release)
+  cmake --build build/tsan -j "$jobs" --target "${threaded[@]}"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan -L threaded
   clang_engine_tests build/clang -DCMAKE_BUILD_TYPE=Release "$prebuilt"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
