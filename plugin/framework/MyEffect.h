@@ -35,9 +35,10 @@ class MyEditor;
 //    the worker does not start: with JUCE 7's VST3 wrapper on Linux the constructor may run on
 //    the host's thread while the plug-in's message thread already ticks, and the product may
 //    still be adding parameters.
-//  - It calls stopFrameworkThreads() first in its destructor, so that no timer tick, worker cycle
-//    or binding change runs into the product while its members are destroyed. The MyEffect
-//    destructor calls it again; the second call does nothing.
+//  - The most derived class calls stopFrameworkThreads() first in its destructor, so that no
+//    timer tick, worker cycle or binding change runs into the product while its members (or,
+//    from a base's destructor on, its virtual functions) go. The MyEffect destructor calls it
+//    again; the second call does nothing.
 //  - Its processBlock calls MyEffect::processBlock, and passes the audio through unchanged while
 //    `bypassed` is set.
 //

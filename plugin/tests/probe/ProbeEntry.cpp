@@ -19,6 +19,8 @@ class ProbeEditor : public juce::AudioProcessorEditor {
 // The framework's test product with that editor.
 class ProbeWithEditor : public ProbeEffect {
  public:
+  // The most derived class stops the framework's threads, before any base's destructor runs.
+  ~ProbeWithEditor() override { stopFrameworkThreads(); }
   bool hasEditor() const override { return true; }
   juce::AudioProcessorEditor* createEditor() override { return new ProbeEditor(*this); }
 };
