@@ -67,6 +67,28 @@ TEST(SurroundBusRouting, EachChannelPlaysFromNearItsNominalDirection) {
       const auto type = test.bus.getTypeOfChannel(c);
       const int speaker = table[static_cast<size_t>(c)];
       if (type == Set::LFE) {
+        EXPECT_GE(speaker, test.speakers) << "the LFE is left out";
+        continue;
+      }
+      ASSERT_LT(speaker, test.speakers) << Set::getChannelTypeName(type);
+      EXPECT_LE(angularGap(azimuthOf(layout.speakers[speaker]), nominal.at(type)), test.worstGap)
+          << Set::getChannelTypeName(type);
+    }
+  }
+}
+
+TEST(SurroundBusRouting, ALayoutWithFewerSpeakersLeavesHeightsOutFirst) {
+  // 7.1.4 on the eight speakers of "Octophonic": the seven channels of the horizontal ring are
+  // all heard, and one height takes the speaker left.
+  const Set bus = Set::create7point1point4();
+  const auto table = SurroundBusRouting::routeByDirection(bus, builtIn(8));
+  EXPECT_TRUE(IOConfig::isPermutation(table));
+  int heights = 0;
+  for (int c = 0; c < bus.size(); ++c) {
+    const auto type = bus.getTypeOfChannel(c);
+    const bool heard = table[static_cast<size_t>(c)] < 8;
+    const bool height = type >= Set::topFrontLeft && type <= Set::topRearRight;
+    if (type == Set::LFE) {
       EXPECT_FALSE(heard);
     } else if (!height) {
       EXPECT_TRUE(heard) << Set::getChannelTypeName(type);
