@@ -1,6 +1,16 @@
 #include "MyArialFont.h"
 
+#include "ProcessorScopedResources.h"
+
 MyArialFont MyArialFont::sShared;
+
+namespace {
+// Every processor counts itself as a user of the shared typeface, from its construction to its
+// destruction.
+const bool countedByProcessors = ProcessorScopedResources::add(
+    [] { MyArialFont::sShared.initFont(); }, [] { MyArialFont::sShared.releaseFont(); });
+}  // namespace
+
 int MyArialFont::initCount = 0;
 
 juce::String MyArialFont::familyName() {
