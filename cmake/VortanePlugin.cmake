@@ -116,16 +116,24 @@ function(vortane_add_test name)
   vortane_discover_tests(${name} LABELS ${T_LABELS})
 endfunction()
 
-# vortane_discover_tests(<executable> [LABELS <labels...>] [ENVIRONMENT <NAME=value...>])
-# Registers every GoogleTest case of the executable with CTest, each with a time-out.
+# Plug-in tests never touch the user's folders nor the maker's server, however they are run: their
+# data, settings and logs live in the build tree, where the update check is pointed at a closed
+# port of 127.0.0.1. Tests that need a folder of their own set VORTANE_DATA_DIR themselves.
+set(VORTANE_TEST_DATA_DIR ${CMAKE_BINARY_DIR}/test-data)
+file(MAKE_DIRECTORY ${VORTANE_TEST_DATA_DIR}/config/Zelt)
+file(WRITE "${VORTANE_TEST_DATA_DIR}/config/Zelt/Zelt Tools Version.settings"
+  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
+  "  <VALUE name=\"versionServer\" val=\"http://127.0.0.1:9\"/>\n</PROPERTIES>\n")
+
+# vortane_discover_tests(<executable> [LABELS <labels...>])
+# Registers every GoogleTest case of the executable with CTest, each with a time-out and the
+# build tree's data folder. (CTest's environment property holds one variable here: the discovery
+# script splits a list into separate properties.)
 function(vortane_discover_tests name)
-  cmake_parse_arguments(D "" "" "LABELS;ENVIRONMENT" ${ARGN})
-  set(properties TIMEOUT 300)
+  cmake_parse_arguments(D "" "" "LABELS" ${ARGN})
+  set(properties TIMEOUT 300 ENVIRONMENT "VORTANE_DATA_DIR=${VORTANE_TEST_DATA_DIR}")
   if(D_LABELS)
     list(APPEND properties LABELS "${D_LABELS}")
-  endif()
-  if(D_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${D_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

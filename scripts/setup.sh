@@ -116,7 +116,10 @@ all_tests() {
   # Only the suites that run under TSan are built there; the Release build names them.
   mapfile -t threaded < <(threaded_test_targets build/release)
   cmake --build build/tsan -j "$jobs" --target "${threaded[@]}"
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests build/tsan -L threaded
+  # The suppressions name one race inside JUCE's own VST3 wrapper that bundle tests meet (see the
+  # file); our code stays fully checked.
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$root/plugin/tests/tsan_suppressions.txt \
+    run_tests build/tsan -L threaded
   clang_engine_tests build/clang -DCMAKE_BUILD_TYPE=Release "$prebuilt"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     clang_engine_tests build/clang-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
