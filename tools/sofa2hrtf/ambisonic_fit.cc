@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <map>
 #include <unsupported/Eigen/FFT>
 
 #include "spherical_harmonics.h"
@@ -30,27 +29,13 @@ double BulkDelay(const MeasuredSet& set, bool leftEar) {
   return peaks.empty() ? 0.0 : peaks[peaks.size() / 2];
 }
 
-// Weight of the carried phase in the target: 0 below the crossover band, 1 above it, a raised
+// Weight of the fit's own phase in the target: 0 below the crossover band, 1 above it, a raised
 // cosine across it.
-double CarriedPhaseWeight(double frequency, double start, double end) {
+double OwnPhaseWeight(double frequency, double start, double end) {
   if (frequency <= start) return 0.0;
   if (frequency >= end) return 1.0;
   const double x = std::log(frequency / start) / std::log(end / start);
   return 0.5 * (1.0 - std::cos(M_PI * x));
-}
-
-// Mean of `values` over a third of an octave around each bin (at least the bin itself).
-std::vector<double> ThirdOctaveSmoothed(const std::vector<double>& values) {
-  std::vector<double> sums(values.size() + 1, 0.0);
-  for (size_t b = 0; b < values.size(); ++b) sums[b + 1] = sums[b] + values[b];
-  const double half = std::pow(2.0, 1.0 / 6.0);
-  std::vector<double> out(values.size());
-  for (size_t b = 0; b < values.size(); ++b) {
-    const size_t low = static_cast<size_t>(std::floor(b / half));
-    const size_t high = std::min(values.size() - 1, static_cast<size_t>(std::ceil(b * half)));
-    out[b] = (sums[high + 1] - sums[low]) / (high + 1 - low);
-  }
-  return out;
 }
 
 }  // namespace
@@ -60,35 +45,12 @@ double AliasingFrequency(const FitOptions& options) {
 }
 
 double MagnitudeFitFrequency(const FitOptions& options) {
-  return std::max(AliasingFrequency(options), options.magnitudeFitFrequency);
+  return std::clamp(AliasingFrequency(options), options.lowestMagnitudeFitFrequency,
+                    options.highestMagnitudeFitFrequency);
 }
 
 double CrossoverStartFrequency(const FitOptions& options) {
-  return MagnitudeFitFrequency(options) * std::pow(2.0, -options.crossoverOctaves);
-}
-
-std::vector<double> DirectionWeights(const MeasuredSet& set) {
-  constexpr double kSameRing = 1e-4;  // radians
-  std::map<long, int> ringCounts;
-  auto ringOf = [&](int d) { return std::lround(set.directions[d].elevation / kSameRing); };
-  for (int d = 0; d < set.count(); ++d) ++ringCounts[ringOf(d)];
-  std::vector<double> elevations;
-  for (const auto& ring : ringCounts) elevations.push_back(ring.first * kSameRing);
-  // Solid-angle fraction of each ring's band, sin(top) - sin(bottom) over 2.
-  std::map<long, double> ringWeights;
-  for (size_t r = 0; r < elevations.size(); ++r) {
-    const double below =
-        r > 0 ? elevations[r] - elevations[r - 1]
-              : (r + 1 < elevations.size() ? elevations[r + 1] - elevations[r] : M_PI);
-    const double above = r + 1 < elevations.size() ? elevations[r + 1] - elevations[r] : below;
-    const double bottom = std::max(-M_PI / 2, elevations[r] - below / 2);
-    const double top = std::min(M_PI / 2, elevations[r] + above / 2);
-    const long key = std::lround(elevations[r] / kSameRing);
-    ringWeights[key] = 0.5 * (std::sin(top) - std::sin(bottom)) / ringCounts[key];
-  }
-  std::vector<double> weights(set.count());
-  for (int d = 0; d < set.count(); ++d) weights[d] = ringWeights[ringOf(d)];
-  return weights;
+  return std::min(options.crossoverStartFrequency, MagnitudeFitFrequency(options));
 }
 
 std::vector<double> FitAmbisonicFilters(const MeasuredSet& set, bool leftEar,
@@ -131,9 +93,9 @@ std::vector<double> FitAmbisonicFilters(const MeasuredSet& set, bool leftEar,
   const int linearBins =
       std::clamp(static_cast<int>(std::floor(crossoverStart / binWidth)) + 1, 1, bins);
   const Eigen::MatrixXcd yComplex = y.cast<Complex>();
-  // The carried phase is the previous bin's. Alone that freezes the phase, which centres the
-  // high band on t = 0 and wraps half of it to the end of the filter; advancing the phase by the
-  // measured set's bulk delay keeps the high band causal, where the measured responses have
+  // The fit's own phase is first the previous bin's. Alone that freezes the phase, which centres
+  // the high band on t = 0 and wraps half of it to the end of the filter; advancing the phase by
+  // the measured set's bulk delay keeps the high band causal, where the measured responses have
   // their energy.
   const Complex delayStep = std::polar(1.0, -2.0 * M_PI * BulkDelay(set, leftEar) / fftSize);
   // Above the crossover start each third of an octave has its own projection, which weighs every
@@ -151,6 +113,26 @@ std::vector<double> FitAmbisonicFilters(const MeasuredSet& set, bool leftEar,
     weighted.diagonal().array() += options.regularisation * weighted.trace() / channels;
     return Eigen::MatrixXcd(weighted.ldlt().solve(weightedY.transpose()).cast<Complex>());
   };
+  // The target at bin b: the measured magnitude with a phase turned from the measured one to
+  // `ownPhase` by the weight of the latter. Turning the unit phasor keeps the measured magnitude.
+  Eigen::VectorXcd target(directions);
+  auto setTarget = [&](int b, double weight, const Eigen::VectorXcd& ownPhase) {
+    for (int d = 0; d < directions; ++d) {
+      const Complex h = measured(d, b);
+      const double magnitude = std::abs(h);
+      const Complex measuredPhase = magnitude > 0 ? h / magnitude : Complex(1.0);
+      const Complex phase = (1.0 - weight) * measuredPhase + weight * ownPhase(d);
+      target(d) = magnitude * (std::abs(phase) > 0 ? phase / std::abs(phase) : ownPhase(d));
+    }
+  };
+  auto unitPhases = [](const Eigen::VectorXcd& values) {
+    Eigen::VectorXcd phases(values.size());
+    for (Eigen::Index d = 0; d < values.size(); ++d) {
+      const double magnitude = std::abs(values(d));
+      phases(d) = magnitude > 0 ? values(d) / magnitude : Complex(1.0);
+    }
+    return phases;
+  };
   Eigen::MatrixXcd filters(channels, bins);
   filters.leftCols(linearBins) = projection * measured.leftCols(linearBins);
   const double bandStep = std::pow(2.0, 1.0 / 3.0);
@@ -161,34 +143,12 @@ std::vector<double> FitAmbisonicFilters(const MeasuredSet& set, bool leftEar,
       bandEnd = std::min(bins, std::max(b + 1, static_cast<int>(std::ceil(b * bandStep))));
       bandProjection = bandProjectionOf(b, bandEnd);
     }
-    const double carried = CarriedPhaseWeight(b * binWidth, crossoverStart, crossoverEnd);
-    const Eigen::VectorXcd previous = yComplex * filters.col(b - 1);
-    Eigen::VectorXcd target(directions);
-    for (int d = 0; d < directions; ++d) {
-      const Complex h = measured(d, b);
-      const double magnitude = std::abs(h);
-      const Complex measuredPhase = magnitude > 0 ? h / magnitude : Complex(1.0);
-      const Complex carriedPhase = std::polar(1.0, std::arg(previous(d))) * delayStep;
-      // Turning the unit phasor keeps the target's magnitude the measured one in the band.
-      const Complex phase = (1.0 - carried) * measuredPhase + carried * carriedPhase;
-      target(d) = magnitude * (std::abs(phase) > 0 ? phase / std::abs(phase) : carriedPhase);
-    }
+    const double weight = OwnPhaseWeight(b * binWidth, crossoverStart, crossoverEnd);
+    setTarget(b, weight, unitPhases(yComplex * filters.col(b - 1)) * delayStep);
     filters.col(b) = bandProjection * target;
-  }
-
-  if (options.diffuseFieldEqualisation) {
-    const std::vector<double> weights = DirectionWeights(set);
-    const Eigen::Map<const Eigen::VectorXd> w(weights.data(), directions);
-    const Eigen::MatrixXcd fitted = yComplex * filters;
-    std::vector<double> measuredEnergy(bins), fittedEnergy(bins);
-    for (int b = 0; b < bins; ++b) {
-      measuredEnergy[b] = w.dot(measured.col(b).cwiseAbs2());
-      fittedEnergy[b] = w.dot(fitted.col(b).cwiseAbs2());
-    }
-    measuredEnergy = ThirdOctaveSmoothed(measuredEnergy);
-    fittedEnergy = ThirdOctaveSmoothed(fittedEnergy);
-    for (int b = 0; b < bins; ++b) {
-      if (fittedEnergy[b] > 0) filters.col(b) *= std::sqrt(measuredEnergy[b] / fittedEnergy[b]);
+    for (int i = 0; weight < 1.0 && i < options.crossoverIterations; ++i) {
+      setTarget(b, weight, unitPhases(yComplex * filters.col(b)));
+      filters.col(b) = bandProjection * target;
     }
   }
 

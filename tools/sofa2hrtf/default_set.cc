@@ -78,6 +78,37 @@ ListeningFigures BankFigures(const MeasuredSet& set, int order, double rate, int
       });
 }
 
+// The measured direction on the horizontal plane at +90 degrees, or -1.
+int LateralDirection(const MeasuredSet& set) {
+  for (int d = 0; d < set.count(); ++d) {
+    const MeasuredDirection& direction = set.directions[d];
+    if (std::fabs(direction.elevation) < 1e-3 && std::fabs(direction.azimuth - M_PI / 2) < 1e-3) {
+      return d;
+    }
+  }
+  return -1;
+}
+
+// Broadband interaural lag of a lateral source rendered by `banks` less the measured pair's, in
+// seconds at the measured rate (0 without a measured lateral direction).
+double LateralLagError(const MeasuredSet& set, int order, int taps,
+                       const std::vector<PreparedBank>& banks) {
+  const int d = LateralDirection(set);
+  if (d < 0) return 0.0;
+  const int range = static_cast<int>(std::ceil(0.0015 * set.samplingRate));
+  const FilterBank left{order, taps, taps, banks[0].samples.data(), nullptr};
+  FilterBank right = left;
+  if (banks.size() > 1) right.floats = banks[1].samples.data();
+  const MeasuredDirection& direction = set.directions[d];
+  const int rendered =
+      BroadbandLag(Reconstruct(left, direction.azimuth, 0.0, false),
+                   Reconstruct(right, direction.azimuth, 0.0, banks.size() == 1), range);
+  const int measured =
+      BroadbandLag(std::vector<double>(set.Left(d), set.Left(d) + set.taps),
+                   std::vector<double>(set.Right(d), set.Right(d) + set.taps), range);
+  return (rendered - measured) / set.samplingRate;
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof(text), format, value);
@@ -106,36 +137,42 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
 
   // filters[order - 1][ear]: ChannelCount(order) x fftSize at the measured rate.
   std::vector<std::vector<std::vector<double>>> filters(options.highestOrder);
-  std::string regularisations;
+  std::string regularisations, weightings;
   for (int order = 1; order <= options.highestOrder; ++order) {
-    FitOptions fit;
+    FitOptions fit = options.fit;
     fit.order = order;
     fit.fftSize = fftSize;
-    fit.magnitudeFitFrequency = options.magnitudeFitFrequency;
-    fit.crossoverOctaves = options.crossoverOctaves;
-    fit.relativeWeighting = options.relativeWeighting;
-    fit.diffuseFieldEqualisation = options.diffuseFieldEqualisation;
     OrderReport orderReport;
     orderReport.order = order;
     double best = INFINITY, bestLevel = 0;
+    bool bestKeepsLag = false;
     for (double regularisation : options.regularisations) {
-      fit.regularisation = regularisation;
-      std::vector<std::vector<double>> candidate;
-      for (int ear = 0; ear < ears; ++ear) {
-        candidate.push_back(FitAmbisonicFilters(set, ear == 0, fit));
-      }
-      const ListeningFigures figures = BankFigures(set, order, set.samplingRate, options.taps,
-                                                   prepareAll(candidate, order, set.samplingRate));
-      if (figures.spectralDistance < best) {
-        best = figures.spectralDistance;
-        bestLevel = figures.level;
-        filters[order - 1] = std::move(candidate);
-        orderReport.regularisation = regularisation;
+      for (double weighting : options.relativeWeightings) {
+        fit.regularisation = regularisation;
+        fit.relativeWeighting = weighting;
+        std::vector<std::vector<double>> candidate;
+        for (int ear = 0; ear < ears; ++ear) {
+          candidate.push_back(FitAmbisonicFilters(set, ear == 0, fit));
+        }
+        const std::vector<PreparedBank> prepared = prepareAll(candidate, order, set.samplingRate);
+        const ListeningFigures figures =
+            BankFigures(set, order, set.samplingRate, options.taps, prepared);
+        const bool keepsLag = std::fabs(LateralLagError(set, order, options.taps, prepared)) <=
+                              options.lateralLagTolerance;
+        if (keepsLag > bestKeepsLag ||
+            (keepsLag == bestKeepsLag && figures.spectralDistance < best)) {
+          bestKeepsLag = keepsLag;
+          best = figures.spectralDistance;
+          bestLevel = figures.level;
+          filters[order - 1] = std::move(candidate);
+          orderReport.regularisation = regularisation;
+          orderReport.relativeWeighting = weighting;
+        }
       }
     }
-    // The diffuse-field equalisation leaves the horizontal plane a few tenths of a decibel off,
-    // by an amount that differs from order to order; one gain per order takes it out, so that
-    // switching order does not change the loudness of the sources around the listener.
+    // Each order's fit misses a different share of the measured energy; one gain per order takes
+    // it out, so that switching order does not change the loudness of the sources around the
+    // listener.
     const double levelMatch = std::pow(10.0, -bestLevel / 20.0);
     for (std::vector<double>& bank : filters[order - 1]) {
       for (double& v : bank) v *= levelMatch;
@@ -145,6 +182,7 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
                     ScaledTaps(options.taps, options.figuresRate, set.samplingRate),
                     prepareAll(filters[order - 1], order, options.figuresRate));
     regularisations += (order > 1 ? " " : "") + Format("%g", orderReport.regularisation);
+    weightings += (order > 1 ? " " : "") + Format("%g", orderReport.relativeWeighting);
     report.orders.push_back(orderReport);
   }
 
@@ -155,17 +193,22 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
       {"source", options.sourceName},
       {"filters",
        "ambisonic orders 1 to " + std::to_string(options.highestOrder) +
-           ": Tikhonov-regularised least-squares spherical-harmonic fit of the measured HRIRs, "
-           "magnitude least squares above " +
-           Format("%.0f", options.magnitudeFitFrequency) + " Hz (directions weighted by " +
-           "measured band energy to the power -" + Format("%g", options.relativeWeighting) +
-           ") with a " + Format("%g", options.crossoverOctaves) + "-octave crossover below it" +
-           (options.diffuseFieldEqualisation ? ", equalised to the measured diffuse field" : "")},
+           ": Tikhonov-regularised least-squares spherical-harmonic fit of the measured HRIRs "
+           "below " +
+           Format("%.0f", options.fit.crossoverStartFrequency) +
+           " Hz, magnitude least squares from the order's aliasing frequency (within " +
+           Format("%.0f", options.fit.lowestMagnitudeFitFrequency) + "-" +
+           Format("%.0f", options.fit.highestMagnitudeFitFrequency) +
+           " Hz) up, iterated from the measured phase in the band between; directions weighted "
+           "by a power of their measured band energy; one level match per order"},
       {"regularisation", regularisations + " of the mean eigenvalue, by order"},
+      {"direction weighting", "measured band energy to the power -(" + weightings + "), by order"},
       {"convention", "SID channel order, N3D, no Condon-Shortley phase"},
       {"ears",
        mirror.symmetric ? "left only (measured set is mirror-symmetric)" : "left and right"},
-      {"length", std::to_string(options.taps) + " taps at " + Format("%.0f", set.samplingRate) +
+      {"length", std::to_string(options.taps) + " taps (ambisonic filters) and " +
+                     std::to_string(options.speakerTaps) + " taps (measured pairs) at " +
+                     Format("%.0f", set.samplingRate) +
                      " Hz, scaled with the rate, raised-cosine fade-out"},
       {"resampler", "libsoxr, very high quality, linear phase"},
       {"generator", "sofa2hrtf"}};
@@ -204,16 +247,17 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
 
   for (size_t r = 0; r < options.rates.size(); ++r) {
     RateReport& rateReport = report.rates[r];
-    const int fade = ScaledTaps(options.fadeTaps, rateReport.rate, set.samplingRate);
+    rateReport.speakerTaps = ScaledTaps(options.speakerTaps, rateReport.rate, set.samplingRate);
+    const int fade = ScaledTaps(options.speakerFadeTaps, rateReport.rate, set.samplingRate);
     double total = 0, before = 0, after = 0;
     for (int d = 0; d < set.count(); ++d) {
       std::vector<float> left, right;
       const double droppedLeft =
-          PrepareResponse(set.Left(d), set.taps, set.samplingRate, rateReport.rate, rateReport.taps,
-                          fade, left, before, after);
+          PrepareResponse(set.Left(d), set.taps, set.samplingRate, rateReport.rate,
+                          rateReport.speakerTaps, fade, left, before, after);
       const double droppedRight =
           PrepareResponse(set.Right(d), set.taps, set.samplingRate, rateReport.rate,
-                          rateReport.taps, fade, right, before, after);
+                          rateReport.speakerTaps, fade, right, before, after);
       rateReport.worstSpeakerEnergyDropped =
           std::max({rateReport.worstSpeakerEnergyDropped, droppedLeft, droppedRight});
       total += droppedLeft + droppedRight;

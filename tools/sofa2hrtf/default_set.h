@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ambisonic_fit.h"
 #include "listening_figures.h"
 #include "measured_set.h"
 
@@ -16,19 +17,29 @@ namespace sofa2hrtf {
 struct DefaultSetOptions {
   std::vector<double> rates{22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0};
   int highestOrder = 12;
-  // Filter length and fade at the measured rate; both scale with the output rate.
-  int taps = 256;
-  int fadeTaps = 32;
-  // Tikhonov weights tried per order; the one whose filters, as written at the measured rate,
-  // give the smallest horizontal-plane spectral distance is kept. Near the lowest measured ring
-  // (-40 degrees) the unmeasured cap pulls a weakly regularised fit, while a strong weight blurs
-  // the fit everywhere; which balance is best differs from order to order.
-  std::vector<double> regularisations{1e-2, 3e-2, 1e-1};
-  // The fit's other choices, FitOptions' defaults unless a test changes them.
-  double magnitudeFitFrequency = 1500.0;
-  double crossoverOctaves = 0.0;
-  double relativeWeighting = 0.25;
-  bool diffuseFieldEqualisation = true;
+  // Ambisonic filter length and fade at the measured rate; both scale with the output rate.
+  // Half the measured length leaves the shadowed ear's low-frequency level a few tenths of a
+  // decibel short, which the interaural level difference below 4 kHz shows.
+  int taps = 512;
+  int fadeTaps = 64;
+  // The same for the measured pairs, which the binaural-direct path plays one at a time.
+  int speakerTaps = 256;
+  int speakerFadeTaps = 32;
+  // Tikhonov weights and magnitude-fit direction weightings tried per order; the pair whose
+  // filters, as written at the measured rate, give the smallest horizontal-plane spectral
+  // distance is kept. Near the lowest measured ring (-40 degrees) the unmeasured cap pulls a
+  // weakly regularised fit, while a strong weight blurs the fit everywhere; which balance is best
+  // differs from order to order.
+  std::vector<double> regularisations{3e-3, 1e-2};
+  std::vector<double> relativeWeightings{0.25, 0.5};
+  // A candidate is kept only if the broadband interaural lag of a source at +90 degrees (the peak
+  // of the ears' cross-correlation, which the onset and the ear-canal resonance dominate) stays
+  // this close to the measured pair's, seconds; failing that, the best of those that miss it.
+  // From order 5 up the fit carries that delay; below it the magnitude fit takes over before the
+  // resonance and no candidate does.
+  double lateralLagTolerance = 0.04e-3;
+  // The fit's other choices (its order, regularisation, weighting and length are set per order).
+  FitOptions fit;
   // The rate whose written filters the report's figures are measured on.
   double figuresRate = 48000.0;
   std::string sourceName;   // named in the metadata
@@ -37,7 +48,8 @@ struct DefaultSetOptions {
 
 struct RateReport {
   double rate = 0;
-  int taps = 0;
+  int taps = 0;                             // of the ambisonic filters
+  int speakerTaps = 0;                      // of the measured pairs
   double worstHoaEnergyDropped = 0;         // fraction of a whole order's bank, worst order and ear
   double worstHoaChannelEnergyDropped = 0;  // fraction of one channel filter, worst channel
   double worstSpeakerEnergyDropped = 0;     // fraction, over all directions and ears
@@ -47,6 +59,7 @@ struct RateReport {
 struct OrderReport {
   int order = 0;
   double regularisation = 0;
+  double relativeWeighting = 0;
   // The written filters at options.figuresRate against the measured pairs.
   ListeningFigures figures;
 };

@@ -50,18 +50,21 @@ int main(int argc, char** argv) {
   for (const sofa2hrtf::OrderReport& order : report.orders) {
     const sofa2hrtf::ListeningFigures& f = order.figures;
     std::printf(
-        "  order %2d: regularisation %-5g level %+.2f dB, spectral distance %.2f dB, deepest "
+        "  order %2d: regularisation %-5g weighting %-4g level %+.2f dB, spectral distance %.2f "
+        "dB, deepest "
         "band %+.2f dB at %5.0f Hz, ILD error below 4 kHz %.2f dB, median ITD error %4.1f us "
         "(worst at +60 deg %4.1f us)\n",
-        order.order, order.regularisation, f.level, f.spectralDistance, f.deepestBandDeviation,
-        f.deepestBandFrequency, f.lowIldError, 1e6 * f.medianItdError, 1e6 * f.worstItdErrorAt60);
+        order.order, order.regularisation, order.relativeWeighting, f.level, f.spectralDistance,
+        f.deepestBandDeviation, f.deepestBandFrequency, f.lowIldError, 1e6 * f.medianItdError,
+        1e6 * f.worstItdErrorAt60);
   }
   for (const sofa2hrtf::RateReport& rate : report.rates) {
     std::printf(
-        "  %5.0f Hz: %3d taps; energy dropped by the trim: HOA bank worst %.2e (single channel "
-        "worst %.2e), measured pairs worst %.2e mean %.2e\n",
-        rate.rate, rate.taps, rate.worstHoaEnergyDropped, rate.worstHoaChannelEnergyDropped,
-        rate.worstSpeakerEnergyDropped, rate.meanSpeakerEnergyDropped);
+        "  %5.0f Hz: %4d HOA taps, %3d pair taps; energy dropped by the trim: HOA bank worst %.2e "
+        "(single channel worst %.2e), measured pairs worst %.2e mean %.2e\n",
+        rate.rate, rate.taps, rate.speakerTaps, rate.worstHoaEnergyDropped,
+        rate.worstHoaChannelEnergyDropped, rate.worstSpeakerEnergyDropped,
+        rate.meanSpeakerEnergyDropped);
   }
   return 0;
 }

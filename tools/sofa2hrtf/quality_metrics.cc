@@ -70,6 +70,23 @@ double LowFrequencyItd(const std::vector<double>& left, const std::vector<double
   return (best + offset) / rate;
 }
 
+int BroadbandLag(const std::vector<double>& left, const std::vector<double>& right, int range) {
+  int best = 0;
+  double bestValue = -INFINITY;
+  for (int lag = -range; lag <= range; ++lag) {
+    double sum = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+      const long j = static_cast<long>(i) + lag;
+      if (j >= 0 && j < static_cast<long>(right.size())) sum += left[i] * right[j];
+    }
+    if (sum > bestValue) {
+      bestValue = sum;
+      best = lag;
+    }
+  }
+  return best;
+}
+
 double NormalisedError(const std::vector<double>& a, const std::vector<double>& b, int length) {
   double difference = 0, energy = 0;
   for (int t = 0; t < length; ++t) {

@@ -33,6 +33,10 @@ double BroadbandIld(const std::vector<double>& left, const std::vector<double>& 
 double LowFrequencyItd(const std::vector<double>& left, const std::vector<double>& right,
                        double rate, double cutoff = 1500.0);
 
+// Lag of the right ear behind the left, in whole samples, at the peak of the broadband
+// cross-correlation within +-range: the onset delay between the ears.
+int BroadbandLag(const std::vector<double>& left, const std::vector<double>& right, int range);
+
 // ||a - b|| / ||b|| over the first `length` samples (missing samples count as 0).
 double NormalisedError(const std::vector<double>& a, const std::vector<double>& b, int length);
 

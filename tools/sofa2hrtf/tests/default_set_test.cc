@@ -24,7 +24,7 @@ namespace {
 using hrtf::HrtfReadOnlyDescriptor;
 
 constexpr double kRates[] = {22050, 32000, 44100, 48000, 88200, 96000};
-constexpr int kTaps[] = {128, 186, 256, 279, 512, 557};
+constexpr int kHoaTaps[] = {256, 372, 512, 557, 1024, 1115};
 constexpr double kRadians = M_PI / 180;
 
 class DefaultSet : public ::testing::Test {
@@ -108,7 +108,7 @@ TEST_F(DefaultSet, HasLeftEarFiltersOfEveryOrderAtEveryRate) {
       ASSERT_NE(tag, nullptr) << kRates[r] << " Hz, order " << order;
       hrtf::HOA_FILTER_SEARCH filter{};
       descriptor_->DescribeHoaFilter(tag, filter);
-      EXPECT_EQ(filter.length, static_cast<uint32_t>(kTaps[r]));
+      EXPECT_EQ(filter.length, static_cast<uint32_t>(kHoaTaps[r]));
       EXPECT_NE(filter.left, nullptr);
       EXPECT_EQ(filter.right, nullptr);  // symmetric set: the decoder mirrors the left ear
     }
@@ -289,7 +289,20 @@ TEST_F(DefaultSet, EveryOrderMeetsTheListeningTargetsAt48000Hz) {
     highest = std::max(highest, f.level);
   }
   EXPECT_LE(highest - lowest, 0.5);
-  EXPECT_LE(figures[5].medianItdError, 6e-6);
+  const ListeningFigures& sixth = figures[5];
+  EXPECT_LE(sixth.medianItdError, 6e-6);
+  EXPECT_LE(sixth.lowIldError, 0.57);
+  EXPECT_LE(sixth.spectralDistance, 0.58);
+  for (int order : {3, 6, 12}) {
+    EXPECT_GE(figures[order - 1].deepestBandDeviation, -1.0)
+        << "order " << order << " at " << figures[order - 1].deepestBandFrequency << " Hz";
+  }
+  // Orders 9 and 12 come out a few hundredths of a decibel above the order below them; more than
+  // that is a fault of the fit.
+  for (size_t o = 1; o < figures.size(); ++o) {
+    EXPECT_LE(figures[o].spectralDistance, figures[o - 1].spectralDistance + 0.05)
+        << "order " << o + 1;
+  }
 }
 
 // Resampled as a signal, a response would gain 20 log10(rate / 44100) dB; the stored pairs keep

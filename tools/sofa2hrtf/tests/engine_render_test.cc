@@ -155,6 +155,9 @@ TEST_F(EngineRender, ReachesTheConvertersFiguresAtOrdersSixAndTwelve) {
     EXPECT_NEAR(engine.level, 0.0, 0.1) << order;
     if (order == 6) {
       EXPECT_LE(engine.medianItdError, 6e-6);
+      EXPECT_LE(engine.lowIldError, 0.57);
+      EXPECT_LE(engine.spectralDistance, 0.58);
+      EXPECT_GE(engine.deepestBandDeviation, -1.0);
     }
   }
 }

@@ -29,6 +29,15 @@ TEST(QualityMetrics, ItdOfADelayedPairIsItsDelay) {
   }
 }
 
+TEST(QualityMetrics, BroadbandLagOfADelayedPairIsItsDelayInWholeSamples) {
+  const int delays[] = {0, 10, -8, 25};
+  for (int delay : delays) {
+    const std::vector<double> left = DelayedImpulse(256, 60);
+    const std::vector<double> right = DelayedImpulse(256, 60 + delay, 0.5);
+    EXPECT_EQ(BroadbandLag(left, right, 30), delay);
+  }
+}
+
 TEST(QualityMetrics, IldOfAScaledPairIsItsGainInDecibels) {
   const std::vector<double> left = DelayedImpulse(128, 40);
   const std::vector<double> right = DelayedImpulse(128, 40, 0.25);
