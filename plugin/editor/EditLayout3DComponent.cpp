@@ -42,7 +42,11 @@ class EditLayout3DComponent::Window : public juce::DialogWindow {
   explicit Window(EditLayout3DComponent& dialog)
       : juce::DialogWindow("Layout Editor", juce::Colours::lightgrey, true, true), dialog(dialog) {}
 
-  // The close button is hidden; Escape comes here.
+  // Escape ends the dialog as Cancel does (the window's own answer would only hide it).
+  bool escapeKeyPressed() override {
+    dialog.finish(false);
+    return true;
+  }
   void closeButtonPressed() override { dialog.finish(false); }
 
  private:

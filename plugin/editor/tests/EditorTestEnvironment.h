@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <vector>
 
 #include "AsyncFileChooser.h"
@@ -64,6 +66,47 @@ struct PromptLog {
     };
     return p;
   }
+};
+
+// Keeps what the host would see of the processor's parameters: gestures and value changes in
+// order, as "begin 7", "set 7", "end 7".
+struct HostRecorder : juce::AudioProcessorListener {
+  explicit HostRecorder(juce::AudioProcessor& p) : processor(p) { processor.addListener(this); }
+  ~HostRecorder() override { processor.removeListener(this); }
+  void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override {
+    events.add("set " + juce::String(index));
+  }
+  void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+  void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override {
+    events.add("begin " + juce::String(index));
+  }
+  void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override {
+    events.add("end " + juce::String(index));
+  }
+  // For each parameter that was touched: every change lies inside a gesture, and each gesture
+  // that begins ends. Returns the parameters with their number of gestures.
+  std::map<int, int> gesturesOrFailures() const {
+    std::map<int, int> gestures;
+    std::map<int, bool> open;
+    for (const auto& event : events) {
+      const int index = event.fromFirstOccurrenceOf(" ", false, false).getIntValue();
+      if (event.startsWith("begin")) {
+        EXPECT_FALSE(open[index]) << "a second begin on " << index;
+        open[index] = true;
+        ++gestures[index];
+      } else if (event.startsWith("end")) {
+        EXPECT_TRUE(open[index]) << "an end without a begin on " << index;
+        open[index] = false;
+      } else {
+        EXPECT_TRUE(open[index]) << "a change outside a gesture on " << index;
+      }
+    }
+    for (const auto& [index, isOpen] : open) EXPECT_FALSE(isOpen) << index << " left open";
+    return gestures;
+  }
+
+  juce::AudioProcessor& processor;
+  juce::StringArray events;
 };
 
 }  // namespace editortest
