@@ -68,9 +68,15 @@ Vortane::~Vortane() {
   renderer.reset();
 }
 
-juce::AudioProcessorEditor* Vortane::createEditor() { return nullptr; }
+// The editor layer defines this; the reference is weak so that the processor's own tests, which
+// link no editor, have none (the editor layer makes the bundle's link pull its definition in).
+juce::AudioProcessorEditor* createVortaneEditor(Vortane& processor) __attribute__((weak));
 
-bool Vortane::hasEditor() const { return false; }
+juce::AudioProcessorEditor* Vortane::createEditor() {
+  return createVortaneEditor != nullptr ? createVortaneEditor(*this) : nullptr;
+}
+
+bool Vortane::hasEditor() const { return createVortaneEditor != nullptr; }
 
 bool Vortane::isBusesLayoutSupported(const BusesLayout& layouts) const {
   const auto input = layouts.getMainInputChannelSet();
