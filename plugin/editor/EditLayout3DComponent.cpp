@@ -1,5 +1,6 @@
 #include "EditLayout3DComponent.h"
 
+#include "EditorMenus.h"
 #include "InputState.h"
 #include "LabelColours.h"
 #include "MyArialFont.h"
@@ -405,17 +406,9 @@ void EditLayout3DComponent::labelTextChanged(juce::Label* label) {
 
 void EditLayout3DComponent::changeListenerCallback(juce::ChangeBroadcaster* source) {
   if (source == speakerNumber) {
-    if (speakerNumber->dragState != 2) return;
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent(speakerNumber)
-                             .withItemThatMustBeVisible(selectedSpeaker + 1)
-                             .withMinimumWidth(0)
-                             .withMaximumNumColumns(4)
-                             .withStandardItemHeight(15);
-    buildSpeakerMenu().showMenuAsync(
-        options, [safe = juce::Component::SafePointer<EditLayout3DComponent>(this)](int chosen) {
-          if (safe != nullptr) safe->speakerMenuItemChosen(chosen);
-        });
+    if (speakerNumber->dragState == 2)
+      showEditorMenu(buildSpeakerMenu(), this, &EditLayout3DComponent::speakerMenuItemChosen,
+                     selectedSpeaker + 1, speakerNumber);
     return;
   }
   for (int axis = 0; axis < 3; ++axis)

@@ -1,5 +1,6 @@
 #include "EditLayout3DControl.h"
 
+#include "EditorMenus.h"
 #include "InputState.h"
 #include "OpenGLDrawing.h"
 #include "OpenGLWithGLU.h"
@@ -9,13 +10,7 @@ using namespace juce::gl;
 
 namespace {
 
-enum MenuId {
-  kDisplayAllInfos = 9,
-  kProjectionOnPlanes = 4,
-  kTopView = 5,
-  kFrontView = 6,
-  k3DView = 10
-};
+enum MenuId { kDisplayAllInfos = 9, kProjectionOnPlanes = 4 };
 
 juce::String coordinateLine(const char* axis, float normalised) {
   return juce::String(" ") + axis + " : " + juce::String(2 * normalised - 1, 2);
@@ -160,10 +155,7 @@ juce::PopupMenu EditLayout3DControl::buildMenu() {
   juce::PopupMenu menu;
   menu.addItem(kDisplayAllInfos, "Display All Infos", true, flags.allInfos);
   menu.addItem(kProjectionOnPlanes, "Projection on planes", true, flags.projectionOnPlanes);
-  menu.addSeparator();
-  menu.addItem(kTopView, "Top view");
-  menu.addItem(kFrontView, "Front view");
-  menu.addItem(k3DView, "3D view");
+  addCameraPresetItems(menu);
   menu.setLookAndFeel(&menuLookAndFeel);
   return menu;
 }
@@ -176,30 +168,15 @@ void EditLayout3DControl::menuItemChosen(int menuId) {
     case kProjectionOnPlanes:
       flags.projectionOnPlanes = !flags.projectionOnPlanes;
       break;
-    case kTopView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::top));
-      break;
-    case kFrontView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::front));
-      break;
-    case k3DView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::threeD));
-      break;
     default:
+      setDimensionDisplay(cameraPresetOfMenuItem(menuId));
       break;
   }
   redraw();
 }
 
 void EditLayout3DControl::showMenu() {
-  const auto options = juce::PopupMenu::Options()
-                           .withItemThatMustBeVisible(kDisplayAllInfos)
-                           .withMinimumWidth(0)
-                           .withMaximumNumColumns(4)
-                           .withStandardItemHeight(15);
-  buildMenu().showMenuAsync(options, [safe = juce::Component::SafePointer(this)](int result) {
-    if (safe != nullptr) safe->menuItemChosen(result);
-  });
+  showEditorMenu(buildMenu(), this, &EditLayout3DControl::menuItemChosen, kDisplayAllInfos);
 }
 
 std::vector<ViewLabel> EditLayout3DControl::labelsFor(const Scene& s, const Measured& m) const {

@@ -1,6 +1,7 @@
 #include "LayoutListComponent.h"
 
 #include "EditLayout3DComponent.h"
+#include "EditorMenus.h"
 #include "LayoutClipboard.h"
 
 LayoutListComponent::Clipboard LayoutListComponent::systemClipboard() {
@@ -26,16 +27,8 @@ void LayoutListComponent::selectRow(int row) {
 
 void LayoutListComponent::listBoxItemClicked(int row, const juce::MouseEvent& e) {
   MyListComponent::listBoxItemClicked(row, e);
-  if (!e.mods.isRightButtonDown()) return;
-  const auto options = juce::PopupMenu::Options()
-                           .withItemThatMustBeVisible(copyLayout)
-                           .withMinimumWidth(0)
-                           .withMaximumNumColumns(4)
-                           .withStandardItemHeight(15);
-  buildMenu().showMenuAsync(
-      options, [safe = juce::Component::SafePointer<LayoutListComponent>(this)](int result) {
-        if (safe != nullptr) safe->menuItemChosen(result);
-      });
+  if (e.mods.isRightButtonDown())
+    showEditorMenu(buildMenu(), this, &LayoutListComponent::menuItemChosen, copyLayout);
 }
 
 juce::PopupMenu LayoutListComponent::buildMenu() {

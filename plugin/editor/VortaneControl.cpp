@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "EditorMenus.h"
 #include "HeadTurn.h"
 #include "InputState.h"
 #include "LevelSphere.h"
@@ -15,15 +16,7 @@ using namespace juce::gl;
 
 namespace {
 
-enum MenuId {
-  kDisplayInfos = 1,
-  kDisplayBox = 2,
-  kFadeOut = 3,
-  kProjectionOnPlanes = 4,
-  kTopView = 5,
-  kFrontView = 6,
-  k3DView = 10
-};
+enum MenuId { kDisplayInfos = 1, kDisplayBox = 2, kFadeOut = 3, kProjectionOnPlanes = 4 };
 
 void setLightPosition(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
   const GLfloat position[] = {x, y, z, w};
@@ -236,10 +229,7 @@ juce::PopupMenu VortaneControl::buildMenu() {
   menu.addItem(kDisplayBox, "Display Box", true, switches.displayBox);
   menu.addItem(kFadeOut, "Fade out", true, switches.fadeOut);
   menu.addItem(kProjectionOnPlanes, "Projection on planes", true, switches.projectionOnPlanes);
-  menu.addSeparator();
-  menu.addItem(kTopView, "Top view");
-  menu.addItem(kFrontView, "Front view");
-  menu.addItem(k3DView, "3D view");
+  addCameraPresetItems(menu);
   menu.setLookAndFeel(&menuLookAndFeel);
   return menu;
 }
@@ -258,30 +248,15 @@ void VortaneControl::menuItemChosen(int menuId) {
     case kProjectionOnPlanes:
       switches.projectionOnPlanes = !switches.projectionOnPlanes;
       break;
-    case kTopView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::top));
-      break;
-    case kFrontView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::front));
-      break;
-    case k3DView:
-      setDimensionDisplay(static_cast<int>(CameraPreset::threeD));
-      break;
     default:
+      setDimensionDisplay(cameraPresetOfMenuItem(menuId));
       return;
   }
   publish();
 }
 
 void VortaneControl::showMenu() {
-  const auto options = juce::PopupMenu::Options()
-                           .withItemThatMustBeVisible(kDisplayInfos)
-                           .withMinimumWidth(0)
-                           .withMaximumNumColumns(4)
-                           .withStandardItemHeight(15);
-  buildMenu().showMenuAsync(options, [safe = juce::Component::SafePointer(this)](int result) {
-    if (safe != nullptr) safe->menuItemChosen(result);
-  });
+  showEditorMenu(buildMenu(), this, &VortaneControl::menuItemChosen, kDisplayInfos);
 }
 
 // ---- Rendering --------------------------------------------------------------------------------
