@@ -195,6 +195,41 @@ TEST_F(EditorWindowTest, ThePanelAndTheViewShowTheLayoutsSpeakersWhereTheProject
       << "its outline";
 }
 
+TEST_F(EditorWindowTest, ALoudSpeakersLevelSphereGrowsAroundIt) {
+  juce::AudioProcessor::BusesLayout stereo;
+  stereo.inputBuses.add(juce::AudioChannelSet::stereo());
+  stereo.outputBuses.add(juce::AudioChannelSet::stereo());
+  ASSERT_TRUE(processor.setBusesLayout(stereo));
+  processor.prepareToPlay(48000, 256);
+  auto editor = openWindow();
+  auto& view = editor->getPanel().getView();
+  FrameGrabber grabber(view);
+  ASSERT_TRUE(grabber.nextFrame(view));
+
+  juce::AudioBuffer<float> block(2, 256);
+  block.clear();
+  block.getWritePointer(0)[100] = 1.0f;  // a full-scale peak on the first input only
+  juce::MidiBuffer midi;
+  processor.processBlock(block, midi);
+  ASSERT_TRUE(grabber.nextFrame(view));
+  const Frame frame = grabber.last();
+  saveForViewing(frame, "editor-level-sphere");
+  auto bluePixelsAround = [&](int speaker) {
+    const WindowPosition at = view.getSpeakerWindowPosition(speaker);
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - 25; y <= static_cast<int>(at.y) + 25; ++y)
+      for (int x = static_cast<int>(at.x) - 25; x <= static_cast<int>(at.x) + 25; ++x)
+        if (x >= 0 && y >= 0 && x < frame.width && y < frame.height) {
+          const juce::Colour c = frame.at(x, y);
+          count += c.getBlue() > 90 && c.getBlue() > c.getGreen() + 30 && c.getRed() < 60;
+        }
+    return count;
+  };
+  const int routedSpeaker = 0;  // input 0 feeds speaker 0 with the identity routing
+  EXPECT_GT(bluePixelsAround(routedSpeaker), 300) << "a sphere of about 18 pixels' radius";
+  EXPECT_LT(bluePixelsAround(1), 40) << "the silent speaker keeps the smallest sphere";
+}
+
 TEST_F(EditorWindowTest, DraggingNearTheDrawnHeadTurnsItInsideOneGesture) {
   auto editor = openWindow();
   auto& view = editor->getPanel().getView();
