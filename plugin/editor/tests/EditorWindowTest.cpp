@@ -43,14 +43,15 @@ class FrameGrabber {
   }
   ~FrameGrabber() { detach(); }
 
-  // Asks for frames until one more than now has been read.
+  // Asks for frames until one drawn wholly after the call has been read (a frame already being
+  // drawn may have copied the view's state before the caller's last change).
   template <typename View>
   bool nextFrame(View& view) {
     const int seen = frames.load();
     return guitest::pumpUntil(
         [&] {
           view.update();
-          return frames.load() > seen;
+          return frames.load() > seen + 1;
         },
         kFrameTimeout);
   }
@@ -134,7 +135,6 @@ TEST_F(EditorWindowTest, ThePanelAndTheViewShowTheLayoutsSpeakersWhereTheProject
   auto& view = panel.getView();
   FrameGrabber grabber(view);
   ASSERT_TRUE(grabber.nextFrame(view)) << "no frame within " << kFrameTimeout << " ms";
-  ASSERT_TRUE(grabber.nextFrame(view)) << "the second frame draws with the first's projection";
   const Frame frame = grabber.last();
   saveForViewing(frame, "editor-main-view");
   const float scale = view.getRenderingScale();
@@ -226,7 +226,8 @@ TEST_F(EditorWindowTest, ALoudSpeakersLevelSphereGrowsAroundIt) {
     return count;
   };
   const int routedSpeaker = 0;  // input 0 feeds speaker 0 with the identity routing
-  EXPECT_GT(bluePixelsAround(routedSpeaker), 300) << "a sphere of about 18 pixels' radius";
+  // Each frame halves the held peak: two frames on, the sphere still has a radius of 0.048.
+  EXPECT_GT(bluePixelsAround(routedSpeaker), 100);
   EXPECT_LT(bluePixelsAround(1), 40) << "the silent speaker keeps the smallest sphere";
 }
 
