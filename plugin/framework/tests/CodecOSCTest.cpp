@@ -105,6 +105,10 @@ TEST(CodecOSC, WithEveryPortOfTheSearchTakenBindingFails) {
   for (int port = CodecOSC::bindBasePort;
        port < CodecOSC::bindBasePort + CodecOSC::bindSearchLength; ++port)
     held.hold(port);
+  // Other test processes bind ports of the range for a moment; one they release later would let
+  // the endpoint in, so the case only means something with the whole range held here.
+  if (held.sockets.size() != static_cast<size_t>(CodecOSC::bindSearchLength))
+    GTEST_SKIP() << "another process holds ports of the search range";
   juce::DatagramSocket requested(false);
   ASSERT_TRUE(requested.bindToPort(0, "127.0.0.1"));
 
