@@ -186,6 +186,26 @@ TEST_F(EditorTest, EveryControlChangesItsParametersInsideOneGesturePair) {
   EXPECT_EQ(gestures, expected) << host.events.joinIntoString(" ");
 }
 
+TEST_F(EditorTest, AShiftDragRaisesTheListenerAndReportsItWithSixDecimals) {
+  openEditor();
+  auto& view = panel().getView();
+  speakerPoint start{};
+  start.x = 0.5f;
+  start.y = 0.5f;
+  start.z = 0.1f;
+  view.setListenerPosition(start);
+  guitest::ActionRecorder messages(view);
+  guitest::MouseDriver mouse(view, &input);
+  mouse.setKeys(juce::ModifierKeys::shiftModifier);
+  mouse.press({300, 300});
+  mouse.drag({300, 260});
+  mouse.release({300, 260});
+  guitest::pumpPending();
+  EXPECT_EQ(messages.messages.joinIntoString("|"), "ListenerPosition 0.500000 0.500000 0.200000");
+  EXPECT_FLOAT_EQ(processor.getIndexedParameter(Vortane::listenerZ), 0.2f);
+  EXPECT_FLOAT_EQ(processor.getIndexedParameter(Vortane::listenerY), 0.5f);
+}
+
 TEST_F(EditorTest, ResetPositionCentresTheListenerAndFacesTheHeadForward) {
   openEditor();
   HostRecorder host(processor);
