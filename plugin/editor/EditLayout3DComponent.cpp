@@ -379,17 +379,11 @@ void EditLayout3DComponent::labelTextChanged(juce::Label* label) {
   speakerPoint& speaker = workingSpeakers.getCurrentSetForEditing().speakers[selectedSpeaker];
   for (int axis = 0; axis < 3; ++axis) {
     if (label != coordinateFields[axis]) continue;
-    const RoomPoint typed =
+    placeSelectedSpeaker(
         typedCoordinate({speaker.x, speaker.y, speaker.z}, static_cast<CoordinateField>(axis),
                         {coordinateFields[0]->getText(), coordinateFields[1]->getText(),
                          coordinateFields[2]->getText()},
-                        isPolarDisplay());
-    speaker.x = typed.x;
-    speaker.y = typed.y;
-    speaker.z = typed.z;
-    storeCurrentSet();
-    setCoordinatesDisplay();
-    view->update();
+                        isPolarDisplay()));
     return;
   }
   if (label == speakerName) {
@@ -422,11 +416,15 @@ void EditLayout3DComponent::stepCoordinateField(CoordinateField field, float dra
   if (!juce::isPositiveAndBelow(selectedSpeaker, SpeakerSets::maxSpeakers)) return;
   const float step = InputState::currentModifiers().isCommandDown() ? 0.01f : 0.1f;
   speakerPoint& speaker = workingSpeakers.getCurrentSetForEditing().speakers[selectedSpeaker];
-  const RoomPoint stepped =
-      stepCoordinate({speaker.x, speaker.y, speaker.z}, field, step * dragState, isPolarDisplay());
-  speaker.x = stepped.x;
-  speaker.y = stepped.y;
-  speaker.z = stepped.z;
+  placeSelectedSpeaker(
+      stepCoordinate({speaker.x, speaker.y, speaker.z}, field, step * dragState, isPolarDisplay()));
+}
+
+void EditLayout3DComponent::placeSelectedSpeaker(RoomPoint point) {
+  speakerPoint& speaker = workingSpeakers.getCurrentSetForEditing().speakers[selectedSpeaker];
+  speaker.x = point.x;
+  speaker.y = point.y;
+  speaker.z = point.z;
   storeCurrentSet();
   setCoordinatesDisplay();
   view->update();

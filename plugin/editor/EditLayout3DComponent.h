@@ -130,6 +130,8 @@ class EditLayout3DComponent : public juce::Component,
   void selectSpeaker(int index);
   void storeCurrentSet();
   void stepCoordinateField(CoordinateField field, float dragState);
+  // The selected speaker of the current set moves there, and the edited slot takes the set.
+  void placeSelectedSpeaker(RoomPoint point);
   void padStep(const juce::String& pad, int dx, int dy);
   void dropped(int target, bool copy);
   bool isPolarDisplay() const;
