@@ -169,6 +169,9 @@ class SyncEffect : public ProbeEffect {
     syncTable.reset(new SyncControl[3]);
     initSyncControl(nullptr);
   }
+  // The most derived class stops the framework's threads, before its override can vanish under a
+  // worker cycle that calls it.
+  ~SyncEffect() override { stopFrameworkThreads(); }
   void UpdateSyncParameters() override { MyEffect::UpdateSyncParameters(); }
 };
 
