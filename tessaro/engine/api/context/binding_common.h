@@ -18,8 +18,11 @@ inline MOX_Mixer* RendererOf(const tessaro_context* context) {
 // buffer size it refused is never rendered), else the context's buffer size; 0 without a
 // context.
 inline size_t CycleFramesFrom(const tessaro_context* context, size_t position) {
+  // Without a renderer the cycle still never exceeds the longest frame a renderer accepts
+  // (tessaro_low.h), so a refused buffer size is not advertised either.
+  constexpr size_t kLongestFrame = 65536;
   if (context == nullptr) return 0;
-  size_t size = context->buffer_size;
+  size_t size = context->buffer_size < kLongestFrame ? context->buffer_size : kLongestFrame;
   if (MOX_Mixer* renderer = RendererOf(context)) {
     const int length = MOX_mixerGetFrameLength(renderer, nullptr);
     size = length > 0 ? static_cast<size_t>(length) : 0;
