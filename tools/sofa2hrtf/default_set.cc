@@ -1,8 +1,11 @@
 #include "default_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <thread>
 
 #include "ambisonic_fit.h"
 #include "filter_processing.h"
@@ -109,6 +112,69 @@ double LateralLagError(const MeasuredSet& set, int order, int taps,
   return (rendered - measured) / set.samplingRate;
 }
 
+// One order's candidate filters (per ear, ChannelCount(order) x fftSize at the measured rate)
+// and how they render.
+struct Candidate {
+  std::vector<std::vector<double>> banks;
+  double regularisation = 0, relativeWeighting = 0;
+  double topDegreeGain = 1;
+  bool orderBelow = false;  // the order below's filters, with a silent top degree
+  bool keepsLag = false;
+  double fitDistance = 0;  // spectral distance as written at the measured rate, unmatched
+  bool keepsCues = false;  // the lag and the interaural time difference at +60 degrees
+  ListeningFigures figures;
+
+  static Candidate Fit(double regularisation, double relativeWeighting) {
+    Candidate candidate;
+    candidate.regularisation = regularisation;
+    candidate.relativeWeighting = relativeWeighting;
+    return candidate;
+  }
+};
+
+// The fits of an order are ranked as written at the measured rate, where they were made: a fit
+// that keeps a lateral source's lag beats one that does not, then the smaller spectral distance
+// wins.
+bool BetterFit(const Candidate& a, const Candidate& b) {
+  if (a.keepsLag != b.keepsLag) return a.keepsLag;
+  return a.fitDistance < b.fitDistance;
+}
+
+// The chosen fit and its variants are ranked by the figures the set is judged by, each with its
+// own level match: first those that keep the time cues, then the smaller spectral distance.
+bool Better(const Candidate& a, const Candidate& b) {
+  if (a.keepsCues != b.keepsCues) return a.keepsCues;
+  return a.figures.spectralDistance < b.figures.spectralDistance;
+}
+
+// The bank with its top degree's channels (the last 2 * order + 1 in SID order) scaled by gain.
+std::vector<double> TaperTopDegree(std::vector<double> bank, int order, int fftSize, double gain) {
+  for (size_t i = static_cast<size_t>(order) * order * fftSize; i < bank.size(); ++i) {
+    bank[i] *= gain;
+  }
+  return bank;
+}
+
+// The bank of the order below as an order-N bank: its channels, then zeros for the top degree.
+std::vector<double> PadToOrder(const std::vector<double>& below, int order, int fftSize) {
+  std::vector<double> bank(static_cast<size_t>(ChannelCount(order)) * fftSize, 0.0);
+  std::copy(below.begin(), below.end(), bank.begin());
+  return bank;
+}
+
+// Calls work(i) for every i below count, spread over the machine's cores.
+void RunInParallel(size_t count, const std::function<void(size_t)>& work) {
+  const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  for (size_t t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (size_t i = next++; i < count; i = next++) work(i);
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof(text), format, value);
@@ -137,52 +203,98 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
 
   // filters[order - 1][ear]: ChannelCount(order) x fftSize at the measured rate.
   std::vector<std::vector<std::vector<double>>> filters(options.highestOrder);
-  std::string regularisations, weightings;
+  std::string regularisations, weightings, tapers;
   for (int order = 1; order <= options.highestOrder; ++order) {
     FitOptions fit = options.fit;
     fit.order = order;
     fit.fftSize = fftSize;
-    OrderReport orderReport;
-    orderReport.order = order;
-    double best = INFINITY, bestLevel = 0;
-    bool bestKeepsLag = false;
+    std::vector<Candidate> candidates;
     for (double regularisation : options.regularisations) {
       for (double weighting : options.relativeWeightings) {
-        fit.regularisation = regularisation;
-        fit.relativeWeighting = weighting;
-        std::vector<std::vector<double>> candidate;
-        for (int ear = 0; ear < ears; ++ear) {
-          candidate.push_back(FitAmbisonicFilters(set, ear == 0, fit));
-        }
-        const std::vector<PreparedBank> prepared = prepareAll(candidate, order, set.samplingRate);
-        const ListeningFigures figures =
-            BankFigures(set, order, set.samplingRate, options.taps, prepared);
-        const bool keepsLag = std::fabs(LateralLagError(set, order, options.taps, prepared)) <=
-                              options.lateralLagTolerance;
-        if (keepsLag > bestKeepsLag ||
-            (keepsLag == bestKeepsLag && figures.spectralDistance < best)) {
-          bestKeepsLag = keepsLag;
-          best = figures.spectralDistance;
-          bestLevel = figures.level;
-          filters[order - 1] = std::move(candidate);
-          orderReport.regularisation = regularisation;
-          orderReport.relativeWeighting = weighting;
-        }
+        candidates.push_back(Candidate::Fit(regularisation, weighting));
       }
     }
-    // Each order's fit misses a different share of the measured energy; one gain per order takes
-    // it out, so that switching order does not change the loudness of the sources around the
-    // listener.
-    const double levelMatch = std::pow(10.0, -bestLevel / 20.0);
-    for (std::vector<double>& bank : filters[order - 1]) {
-      for (double& v : bank) v *= levelMatch;
+    RunInParallel(candidates.size(), [&](size_t i) {
+      FitOptions own = fit;
+      own.regularisation = candidates[i].regularisation;
+      own.relativeWeighting = candidates[i].relativeWeighting;
+      for (int ear = 0; ear < ears; ++ear) {
+        candidates[i].banks.push_back(FitAmbisonicFilters(set, ear == 0, own));
+      }
+    });
+    // Each fit misses a different share of the measured energy; one gain per candidate takes it
+    // out before the candidates are compared, so that switching order does not change the
+    // loudness of the sources around the listener.
+    auto judge = [&](std::vector<Candidate>& list) {
+      RunInParallel(list.size(), [&](size_t i) {
+        Candidate& c = list[i];
+        const std::vector<PreparedBank> written = prepareAll(c.banks, order, set.samplingRate);
+        c.keepsLag = std::fabs(LateralLagError(set, order, options.taps, written)) <=
+                     options.lateralLagTolerance;
+        c.fitDistance =
+            BankFigures(set, order, set.samplingRate, options.taps, written).spectralDistance;
+        auto figuresOf = [&] {
+          return BankFigures(set, order, options.figuresRate,
+                             ScaledTaps(options.taps, options.figuresRate, set.samplingRate),
+                             prepareAll(c.banks, order, options.figuresRate));
+        };
+        const double levelMatch = std::pow(10.0, -figuresOf().level / 20.0);
+        for (std::vector<double>& bank : c.banks) {
+          for (double& v : bank) v *= levelMatch;
+        }
+        c.figures = figuresOf();
+        c.keepsCues = c.keepsLag && c.figures.worstItdErrorAt60 <= options.elevatedItdTolerance;
+      });
+    };
+    judge(candidates);
+    Candidate chosen =
+        std::move(*std::min_element(candidates.begin(), candidates.end(), BetterFit));
+    if (order > 1) {
+      // A fit of every degree can still render the horizontal plane a little further from the
+      // measurement than the order below, which the unmeasured cap pulls less, or overshoot the
+      // time difference above it. The fit with its top degree turned down is tried, and the
+      // order below itself as an order-N bank, so that raising the order never renders worse.
+      std::vector<Candidate> variants;
+      for (double gain : options.topDegreeGains) {
+        Candidate variant = Candidate::Fit(chosen.regularisation, chosen.relativeWeighting);
+        variant.topDegreeGain = gain;
+        for (const std::vector<double>& bank : chosen.banks) {
+          variant.banks.push_back(TaperTopDegree(bank, order, fftSize, gain));
+        }
+        variants.push_back(std::move(variant));
+      }
+      const OrderReport& below = report.orders.back();
+      Candidate orderBelow = Candidate::Fit(below.regularisation, below.relativeWeighting);
+      orderBelow.topDegreeGain = 0;
+      orderBelow.orderBelow = true;
+      for (const std::vector<double>& bank : filters[order - 2]) {
+        orderBelow.banks.push_back(PadToOrder(bank, order, fftSize));
+      }
+      variants.push_back(std::move(orderBelow));
+      judge(variants);
+      variants.push_back(std::move(chosen));
+      const double ceiling = below.figures.spectralDistance;
+      chosen = std::move(*std::min_element(
+          variants.begin(), variants.end(), [&](const Candidate& a, const Candidate& b) {
+            const bool aWithin = a.figures.spectralDistance <= ceiling;
+            const bool bWithin = b.figures.spectralDistance <= ceiling;
+            if (aWithin != bWithin) return aWithin;
+            return Better(a, b);
+          }));
     }
-    orderReport.figures =
-        BankFigures(set, order, options.figuresRate,
-                    ScaledTaps(options.taps, options.figuresRate, set.samplingRate),
-                    prepareAll(filters[order - 1], order, options.figuresRate));
+    OrderReport orderReport;
+    orderReport.order = order;
+    orderReport.regularisation = chosen.regularisation;
+    orderReport.relativeWeighting = chosen.relativeWeighting;
+    orderReport.topDegreeGain = chosen.topDegreeGain;
+    orderReport.orderBelow = chosen.orderBelow;
+    orderReport.figures = chosen.figures;
+    filters[order - 1] = std::move(chosen.banks);
     regularisations += (order > 1 ? " " : "") + Format("%g", orderReport.regularisation);
     weightings += (order > 1 ? " " : "") + Format("%g", orderReport.relativeWeighting);
+    tapers +=
+        (order > 1 ? " " : "") +
+        (orderReport.orderBelow ? std::string("below") : Format("%g", orderReport.topDegreeGain));
     report.orders.push_back(orderReport);
   }
 
@@ -200,9 +312,11 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
            Format("%.0f", options.fit.lowestMagnitudeFitFrequency) + "-" +
            Format("%.0f", options.fit.highestMagnitudeFitFrequency) +
            " Hz) up, iterated from the measured phase in the band between; directions weighted "
-           "by a power of their measured band energy; one level match per order"},
+           "by a power of their measured band energy; the top degree turned down, or the order "
+           "below taken, where that renders closer; one level match per order"},
       {"regularisation", regularisations + " of the mean eigenvalue, by order"},
       {"direction weighting", "measured band energy to the power -(" + weightings + "), by order"},
+      {"top degree gain", tapers + " (below: the order below's filters), by order"},
       {"convention", "SID channel order, N3D, no Condon-Shortley phase"},
       {"ears",
        mirror.symmetric ? "left only (measured set is mirror-symmetric)" : "left and right"},

@@ -32,12 +32,19 @@ struct DefaultSetOptions {
   // differs from order to order.
   std::vector<double> regularisations{3e-3, 1e-2};
   std::vector<double> relativeWeightings{0.25, 0.5};
+  // Gains of the chosen fit's top degree tried as well, and after them the order below's filters
+  // with a silent top degree, which keep a higher order from rendering worse.
+  std::vector<double> topDegreeGains{0.25, 0.5, 0.75};
   // A candidate is kept only if the broadband interaural lag of a source at +90 degrees (the peak
   // of the ears' cross-correlation, which the onset and the ear-canal resonance dominate) stays
   // this close to the measured pair's, seconds; failing that, the best of those that miss it.
   // From order 5 up the fit carries that delay; below it the magnitude fit takes over before the
   // resonance and no candidate does.
   double lateralLagTolerance = 0.04e-3;
+  // Of the chosen fit and its variants, those that also hold the interaural time difference of
+  // every source at +60 degrees elevation this close to the measured pair's are preferred,
+  // seconds: there the high orders overshoot first.
+  double elevatedItdTolerance = 35e-6;
   // The fit's other choices (its order, regularisation, weighting and length are set per order).
   FitOptions fit;
   // The rate whose written filters the report's figures are measured on.
@@ -60,6 +67,8 @@ struct OrderReport {
   int order = 0;
   double regularisation = 0;
   double relativeWeighting = 0;
+  double topDegreeGain = 1;
+  bool orderBelow = false;  // the order below's filters were taken
   // The written filters at options.figuresRate against the measured pairs.
   ListeningFigures figures;
 };

@@ -49,14 +49,15 @@ int main(int argc, char** argv) {
       options.figuresRate);
   for (const sofa2hrtf::OrderReport& order : report.orders) {
     const sofa2hrtf::ListeningFigures& f = order.figures;
+    char topDegree[16] = "below";
+    if (!order.orderBelow) std::snprintf(topDegree, sizeof(topDegree), "%.2f", order.topDegreeGain);
     std::printf(
-        "  order %2d: regularisation %-5g weighting %-4g level %+.2f dB, spectral distance %.2f "
-        "dB, deepest "
-        "band %+.2f dB at %5.0f Hz, ILD error below 4 kHz %.2f dB, median ITD error %4.1f us "
-        "(worst at +60 deg %4.1f us)\n",
-        order.order, order.regularisation, order.relativeWeighting, f.level, f.spectralDistance,
-        f.deepestBandDeviation, f.deepestBandFrequency, f.lowIldError, 1e6 * f.medianItdError,
-        1e6 * f.worstItdErrorAt60);
+        "  order %2d: regularisation %-5g weighting %-4g top degree %-5s level %+.2f dB, "
+        "spectral distance %.2f dB, deepest band %+.2f dB at %5.0f Hz, ILD error below 4 kHz "
+        "%.2f dB, median ITD error %4.1f us (worst at +60 deg %4.1f us)\n",
+        order.order, order.regularisation, order.relativeWeighting, topDegree, f.level,
+        f.spectralDistance, f.deepestBandDeviation, f.deepestBandFrequency, f.lowIldError,
+        1e6 * f.medianItdError, 1e6 * f.worstItdErrorAt60);
   }
   for (const sofa2hrtf::RateReport& rate : report.rates) {
     std::printf(

@@ -297,11 +297,15 @@ TEST_F(DefaultSet, EveryOrderMeetsTheListeningTargetsAt48000Hz) {
     EXPECT_GE(figures[order - 1].deepestBandDeviation, -1.0)
         << "order " << order << " at " << figures[order - 1].deepestBandFrequency << " Hz";
   }
-  // Orders 9 and 12 come out a few hundredths of a decibel above the order below them; more than
-  // that is a fault of the fit.
+  // Raising the order never renders further from the measurement (beyond the rounding of the
+  // stored floats), and from order 4 up no order overshoots the time difference above the
+  // listener much more than the middle orders do.
   for (size_t o = 1; o < figures.size(); ++o) {
-    EXPECT_LE(figures[o].spectralDistance, figures[o - 1].spectralDistance + 0.05)
+    EXPECT_LE(figures[o].spectralDistance, figures[o - 1].spectralDistance + 1e-3)
         << "order " << o + 1;
+    if (o + 1 >= 4) {
+      EXPECT_LE(figures[o].worstItdErrorAt60, 36e-6) << "order " << o + 1;
+    }
   }
 }
 
