@@ -15,7 +15,7 @@ foreach(line IN LISTS lines)
   endif()
   set(name "${CMAKE_MATCH_1}")
   # Names the linker or the C++ library emit, not the library's own.
-  if(name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR name MATCHES "^_Z(Z?N?St|T[ISV])")
+  if(name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR name MATCHES "^_Z(Z?N?K?St|T[ISV]|N9__gnu_cxx)")
     continue()
   endif()
   list(APPEND actual "${name}")
