@@ -247,18 +247,27 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
       });
     };
     judge(candidates);
-    Candidate chosen =
-        std::move(*std::min_element(candidates.begin(), candidates.end(), BetterFit));
+    // The fits that keep a lateral source's lag all go on to be judged by the set's figures;
+    // where none does (the low orders), only the fit closest as written does.
+    std::vector<Candidate> pool;
+    for (Candidate& candidate : candidates) {
+      if (candidate.keepsLag) pool.push_back(std::move(candidate));
+    }
+    if (pool.empty()) {
+      pool.push_back(std::move(*std::min_element(candidates.begin(), candidates.end(), BetterFit)));
+    }
     if (order > 1) {
       // A fit of every degree can still render the horizontal plane a little further from the
       // measurement than the order below, which the unmeasured cap pulls less, or overshoot the
-      // time difference above it. The fit with its top degree turned down is tried, and the
-      // order below itself as an order-N bank, so that raising the order never renders worse.
+      // time difference above it. The best fit with its top degree turned down is tried, and
+      // the order below itself as an order-N bank, so that raising the order never renders
+      // worse.
+      const Candidate& best = *std::min_element(pool.begin(), pool.end(), Better);
       std::vector<Candidate> variants;
       for (double gain : options.topDegreeGains) {
-        Candidate variant = Candidate::Fit(chosen.regularisation, chosen.relativeWeighting);
+        Candidate variant = Candidate::Fit(best.regularisation, best.relativeWeighting);
         variant.topDegreeGain = gain;
-        for (const std::vector<double>& bank : chosen.banks) {
+        for (const std::vector<double>& bank : best.banks) {
           variant.banks.push_back(TaperTopDegree(bank, order, fftSize, gain));
         }
         variants.push_back(std::move(variant));
@@ -272,16 +281,16 @@ std::vector<uint8_t> BuildDefaultSet(const MeasuredSet& set, const DefaultSetOpt
       }
       variants.push_back(std::move(orderBelow));
       judge(variants);
-      variants.push_back(std::move(chosen));
-      const double ceiling = below.figures.spectralDistance;
-      chosen = std::move(*std::min_element(
-          variants.begin(), variants.end(), [&](const Candidate& a, const Candidate& b) {
-            const bool aWithin = a.figures.spectralDistance <= ceiling;
-            const bool bWithin = b.figures.spectralDistance <= ceiling;
-            if (aWithin != bWithin) return aWithin;
-            return Better(a, b);
-          }));
+      for (Candidate& variant : variants) pool.push_back(std::move(variant));
     }
+    const double ceiling = order > 1 ? report.orders.back().figures.spectralDistance : INFINITY;
+    Candidate chosen = std::move(
+        *std::min_element(pool.begin(), pool.end(), [&](const Candidate& a, const Candidate& b) {
+          const bool aWithin = a.figures.spectralDistance <= ceiling;
+          const bool bWithin = b.figures.spectralDistance <= ceiling;
+          if (aWithin != bWithin) return aWithin;
+          return Better(a, b);
+        }));
     OrderReport orderReport;
     orderReport.order = order;
     orderReport.regularisation = chosen.regularisation;

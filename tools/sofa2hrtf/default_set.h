@@ -25,14 +25,15 @@ struct DefaultSetOptions {
   // The same for the measured pairs, which the binaural-direct path plays one at a time.
   int speakerTaps = 256;
   int speakerFadeTaps = 32;
-  // Tikhonov weights and magnitude-fit direction weightings tried per order; the pair whose
-  // filters, as written at the measured rate, give the smallest horizontal-plane spectral
-  // distance is kept. Near the lowest measured ring (-40 degrees) the unmeasured cap pulls a
-  // weakly regularised fit, while a strong weight blurs the fit everywhere; which balance is best
-  // differs from order to order.
-  std::vector<double> regularisations{3e-3, 1e-2};
-  std::vector<double> relativeWeightings{0.25, 0.5};
-  // Gains of the chosen fit's top degree tried as well, and after them the order below's filters
+  // Tikhonov weights and magnitude-fit direction weightings tried per order. Every pair whose
+  // filters keep the lateral lag below is judged by the figures the set is judged by (each with
+  // its own level match, at the figures rate); where none keeps it, the pair whose filters, as
+  // written at the measured rate, give the smallest horizontal-plane spectral distance. Near the
+  // lowest measured ring (-40 degrees) the unmeasured cap pulls a weakly regularised fit, while a
+  // strong weight blurs the fit everywhere; which balance is best differs from order to order.
+  std::vector<double> regularisations{1e-4, 3e-4, 1e-3, 3e-3, 1e-2};
+  std::vector<double> relativeWeightings{0.25, 0.5, 0.75, 1.0};
+  // Gains of the best fit's top degree tried as well, and after them the order below's filters
   // with a silent top degree, which keep a higher order from rendering worse.
   std::vector<double> topDegreeGains{0.25, 0.5, 0.75};
   // A candidate is kept only if the broadband interaural lag of a source at +90 degrees (the peak
@@ -41,7 +42,7 @@ struct DefaultSetOptions {
   // From order 5 up the fit carries that delay; below it the magnitude fit takes over before the
   // resonance and no candidate does.
   double lateralLagTolerance = 0.04e-3;
-  // Of the chosen fit and its variants, those that also hold the interaural time difference of
+  // Of the judged fits and variants, those that also hold the interaural time difference of
   // every source at +60 degrees elevation this close to the measured pair's are preferred,
   // seconds: there the high orders overshoot first.
   double elevatedItdTolerance = 35e-6;
