@@ -37,7 +37,8 @@ const char* documentStart(const char* p) {
 // Walks the markup of a document without building it. Refuses what JUCE's parser cannot be
 // trusted with: document type declarations, whose entities it expands without limit; a
 // processing instruction anywhere but the declaration at the start, which in an element's
-// content followed by text sends it into an endless loop; and nesting beyond maxNesting.
+// content followed by text sends it into an endless loop; nesting beyond maxNesting; and a start
+// tag that the text ends inside.
 bool isMarkupAcceptable(const char* text) {
   // Written documents hold no "<?" but their declaration (a '<' in a value is escaped), so
   // refusing every other one, in a tag, comment or section too, costs nothing.
@@ -68,7 +69,9 @@ bool isMarkupAcceptable(const char* text) {
         else if (*p == quote)
           quote = 0;
       }
-      if (*p == '\0') return true;  // unterminated: the parser reports it
+      // JUCE's parser reads a start tag cut short at the end of the text as a whole empty
+      // element, so a truncated file would load as a layout without speakers.
+      if (*p == '\0') return false;
       if (p[-1] == '/') --depth;
       ++p;
     } else {

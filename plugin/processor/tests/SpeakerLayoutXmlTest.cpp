@@ -236,6 +236,8 @@ std::vector<std::pair<std::string, juce::String>> hostileLayoutTexts() {
       {"empty", ""},
       {"not XML", "Speakers are loud"},
       {"unclosed", "<Speakers name=\"x\"><S x=\"0\""},
+      {"start tag cut short", "<?xml version=\"1.0\"?>\n<Speakers name=\"x\""},
+      {"start tag cut before its attributes", "<Speakers"},
       {"truncated", good.substring(0, good.length() / 2)},
       {"another root", "<Layout name=\"x\"><S/></Layout>"},
       {"NaN coordinate", "<Speakers><S x=\"nan\"/></Speakers>"},
