@@ -5,7 +5,7 @@
 #include "InputState.h"
 #include "WidgetClock.h"
 
-MyJuceSlider::MyJuceSlider(const juce::String& name) : juce::Slider(name) {
+MyJuceSlider::MyJuceSlider(const juce::String& name) : ListenedSlider(name) {
   setWantsKeyboardFocus(false);
   setLookAndFeel(&lookAndFeel);
 }
@@ -16,60 +16,10 @@ bool MyJuceSlider::isResetGesture(const juce::ModifierKeys& modifiers) {
   return modifiers.isAltDown() || modifiers.isShiftDown();
 }
 
-template <typename Call>
-bool MyJuceSlider::callListeners(Call call) {
-  const juce::Component::SafePointer<MyJuceSlider> alive(this);
-  for (int i = listeners.size(); --i >= 0;) {
-    call(*listeners.getUnchecked(i));
-    if (alive == nullptr) return false;
-    // Listeners removed during the loop: carry on from the new end of the list.
-    i = juce::jmin(i, listeners.size());
-  }
-  return true;
-}
-
-bool MyJuceSlider::notifyValueChanged() {
-  return callListeners([this](juce::Slider::Listener& l) { l.sliderValueChanged(this); });
-}
-
 void MyJuceSlider::setValue(double value, bool notify, bool synchronous) {
   if (value == getValue()) return;
   juce::Slider::setValue(value, juce::dontSendNotification);
   if (notify) triggerChangeMessage(synchronous);
-}
-
-void MyJuceSlider::triggerChangeMessage(bool synchronous) {
-  if (synchronous)
-    notifyValueChanged();
-  else
-    triggerAsyncUpdate();
-}
-
-void MyJuceSlider::handleAsyncUpdate() {
-  cancelPendingUpdate();
-  notifyValueChanged();
-}
-
-void MyJuceSlider::addListener(juce::Slider::Listener* listener) {
-  if (listener != nullptr) listeners.addIfNotAlreadyThere(listener);
-}
-
-void MyJuceSlider::removeListener(juce::Slider::Listener* listener) {
-  listeners.removeFirstMatchingValue(listener);
-}
-
-void MyJuceSlider::sendDragStart() {
-  if (gestureOpen) return;
-  startedDragging();
-  gestureOpen = true;
-  callListeners([this](juce::Slider::Listener& l) { l.sliderDragStarted(this); });
-}
-
-void MyJuceSlider::sendDragEnd() {
-  if (!gestureOpen) return;
-  stoppedDragging();
-  gestureOpen = false;
-  callListeners([this](juce::Slider::Listener& l) { l.sliderDragEnded(this); });
 }
 
 void MyJuceSlider::mouseDown(const juce::MouseEvent& e) {

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ListenedSlider.h"
 #include "MySliderLookAndFeel.h"
 
 // The kit's linear slider for a value from 0 to 1 (owners give it that range).
@@ -17,7 +18,7 @@
 // 50 ms timer by calling timerCallback().
 //
 // Thread: message thread.
-class MyJuceSlider : public juce::Slider, public juce::Timer, public juce::AsyncUpdater {
+class MyJuceSlider : public ListenedSlider, public juce::Timer {
  public:
   explicit MyJuceSlider(const juce::String& name);
   ~MyJuceSlider() override;
@@ -25,14 +26,6 @@ class MyJuceSlider : public juce::Slider, public juce::Timer, public juce::Async
   // Nothing happens when the value is the current one. Otherwise the value is set without JUCE
   // notification and, when asked, the listeners are told at once or by one coalesced update.
   void setValue(double value, bool notify, bool synchronous);
-  void triggerChangeMessage(bool synchronous);
-
-  void addListener(juce::Slider::Listener* listener);
-  void removeListener(juce::Slider::Listener* listener);
-
-  // Report the start and end of a gesture once each.
-  void sendDragStart();
-  void sendDragEnd();
 
   void SetImage(const juce::Image& picture);
   void SetImages(const juce::Image& p0, const juce::Image& p1, const juce::Image& p2,
@@ -50,7 +43,6 @@ class MyJuceSlider : public juce::Slider, public juce::Timer, public juce::Async
   MySliderLookAndFeel& getSliderLookAndFeel() { return lookAndFeel; }
   bool isElastic() const { return elastic; }
   float getElasticFactor() const { return elasticFactor; }
-  bool isGestureOpen() const { return gestureOpen; }
 
   void mouseDown(const juce::MouseEvent&) override;
   void mouseDrag(const juce::MouseEvent&) override;
@@ -58,15 +50,10 @@ class MyJuceSlider : public juce::Slider, public juce::Timer, public juce::Async
   void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
   bool keyPressed(const juce::KeyPress&) override;
   void timerCallback() override;
-  void handleAsyncUpdate() override;
 
  private:
   // Alt is the reset modifier; shift does the same where a window manager takes alt-clicks.
   static bool isResetGesture(const juce::ModifierKeys& modifiers);
-  // Calls `call` on every listener, last added first; false when the slider was deleted.
-  template <typename Call>
-  bool callListeners(Call call);
-  bool notifyValueChanged();
   void updateElasticFactor(float dx, float dy, float crossSize);
   juce::Point<float> thumbCentreInParent() const;
 
@@ -77,8 +64,6 @@ class MyJuceSlider : public juce::Slider, public juce::Timer, public juce::Async
   juce::uint32 lastWheelTime = 0;
   float thumbX = 0, thumbY = 0;
   float resetValue = 0;
-  bool gestureOpen = false;
   MySliderLookAndFeel lookAndFeel;
   float mouseX = 0, mouseY = 0;
-  juce::Array<juce::Slider::Listener*> listeners;
 };

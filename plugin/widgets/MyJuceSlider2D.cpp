@@ -5,7 +5,7 @@
 #include "InputState.h"
 #include "WidgetClock.h"
 
-MyJuceSlider2D::MyJuceSlider2D(const juce::String& name) : juce::Slider(name) {
+MyJuceSlider2D::MyJuceSlider2D(const juce::String& name) : ListenedSlider(name) {
   setLookAndFeel(&lookAndFeel);
   setSliderStyle(juce::Slider::LinearBar);
   setRange(0, 1);
@@ -17,22 +17,6 @@ MyJuceSlider2D::MyJuceSlider2D(const juce::String& name) : juce::Slider(name) {
 MyJuceSlider2D::~MyJuceSlider2D() {
   openGLContext.detach();
   setLookAndFeel(nullptr);
-}
-
-template <typename Call>
-bool MyJuceSlider2D::callListeners(Call call) {
-  const juce::Component::SafePointer<MyJuceSlider2D> alive(this);
-  for (int i = listeners.size(); --i >= 0;) {
-    call(*listeners.getUnchecked(i));
-    if (alive == nullptr) return false;
-    // Listeners removed during the loop: carry on from the new end of the list.
-    i = juce::jmin(i, listeners.size());
-  }
-  return true;
-}
-
-bool MyJuceSlider2D::notifyValueChanged() {
-  return callListeners([this](juce::Slider::Listener& l) { l.sliderValueChanged(this); });
 }
 
 void MyJuceSlider2D::setXValue(double value, bool notify, bool synchronous) {
@@ -52,40 +36,6 @@ void MyJuceSlider2D::setYValue(double value, bool notify, bool synchronous) {
 void MyJuceSlider2D::setXValue(float value) { setXValue((double)value, false, false); }
 
 void MyJuceSlider2D::setYValue(float value) { setYValue((double)value, false, false); }
-
-void MyJuceSlider2D::triggerChangeMessage(bool synchronous) {
-  if (synchronous)
-    notifyValueChanged();
-  else
-    triggerAsyncUpdate();
-}
-
-void MyJuceSlider2D::handleAsyncUpdate() {
-  cancelPendingUpdate();
-  notifyValueChanged();
-}
-
-void MyJuceSlider2D::addListener(juce::Slider::Listener* listener) {
-  if (listener != nullptr) listeners.addIfNotAlreadyThere(listener);
-}
-
-void MyJuceSlider2D::removeListener(juce::Slider::Listener* listener) {
-  listeners.removeFirstMatchingValue(listener);
-}
-
-void MyJuceSlider2D::sendDragStart() {
-  if (gestureOpen) return;
-  startedDragging();
-  gestureOpen = true;
-  callListeners([this](juce::Slider::Listener& l) { l.sliderDragStarted(this); });
-}
-
-void MyJuceSlider2D::sendDragEnd() {
-  if (!gestureOpen) return;
-  stoppedDragging();
-  gestureOpen = false;
-  callListeners([this](juce::Slider::Listener& l) { l.sliderDragEnded(this); });
-}
 
 void MyJuceSlider2D::SetImage(const juce::Image& ball) { lookAndFeel.setImage(ball); }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
+#include "ListenedSlider.h"
 #include "MySlider2DLookAndFeel.h"
 
 // The kit's two-dimensional pad: a ball moved over an optional background sets an x value and a
@@ -20,7 +21,7 @@
 // 50 ms timer by calling timerCallback().
 //
 // Thread: message thread (painting as above).
-class MyJuceSlider2D : public juce::Slider, public juce::Timer, public juce::AsyncUpdater {
+class MyJuceSlider2D : public ListenedSlider, public juce::Timer {
  public:
   explicit MyJuceSlider2D(const juce::String& name);
   ~MyJuceSlider2D() override;
@@ -35,13 +36,6 @@ class MyJuceSlider2D : public juce::Slider, public juce::Timer, public juce::Asy
   double getXValue() const { return xValue; }
   double getYValue() const { return yValue; }
 
-  void triggerChangeMessage(bool synchronous);
-  void addListener(juce::Slider::Listener* listener);
-  void removeListener(juce::Slider::Listener* listener);
-  // Report the start and end of a gesture once each.
-  void sendDragStart();
-  void sendDragEnd();
-
   // The ball picture; its width is the ball size.
   void SetImage(const juce::Image& ball);
   // The background, scaled to the slider.
@@ -55,7 +49,6 @@ class MyJuceSlider2D : public juce::Slider, public juce::Timer, public juce::Asy
   MySlider2DLookAndFeel& getPadLookAndFeel() { return lookAndFeel; }
   juce::OpenGLContext& getOpenGLContext() { return openGLContext; }
   bool isElastic() const { return elastic; }
-  bool isGestureOpen() const { return gestureOpen; }
   int getAxisLock() const { return axisLock; }
 
   void mouseDown(const juce::MouseEvent&) override;
@@ -66,14 +59,9 @@ class MyJuceSlider2D : public juce::Slider, public juce::Timer, public juce::Asy
   void resized() override;
   bool keyPressed(const juce::KeyPress&) override;
   void timerCallback() override;
-  void handleAsyncUpdate() override;
 
  private:
   enum Axis { x, y };
-  // Calls `call` on every listener, last added first; false when the slider was deleted.
-  template <typename Call>
-  bool callListeners(Call call);
-  bool notifyValueChanged();
   // Stores a value the mouse made, limited to 0..1, and tells the listeners at once when it
   // changed; false when a listener deleted the slider.
   bool takeValue(Axis axis, double value);
@@ -88,12 +76,10 @@ class MyJuceSlider2D : public juce::Slider, public juce::Timer, public juce::Asy
   bool wheelGestureOpen = false;
   juce::uint32 lastWheelTime = 0;
   float ballX = 0, ballY = 0;
-  bool gestureOpen = false;
   int axisLock = 0;  // 0 none, 1 horizontal movement only, 2 vertical movement only
   float resetX = 0.5f, resetY = 0.5f;
   double yValue = 0, xValue = 0;
   MySlider2DLookAndFeel lookAndFeel;
   float mouseX = 0, mouseY = 0;
-  juce::Array<juce::Slider::Listener*> listeners;
   juce::OpenGLContext openGLContext;
 };
