@@ -7,8 +7,8 @@
  * The source starts ahead, passes the right ear, the back and the left ear, and is back ahead
  * after each period (seconds, default 4), one metre from the head. Without -i a 440 Hz tone of
  * the given length (seconds, default 8, at most a day) is played at 48000 Hz; a file's rate must
- * be one the renderer's HRTF filters are made for (22050, 32000, 44100 or 48000 Hz), and only its
- * first channel is used. */
+ * be one the default HRTF set's filters are made for (22050, 32000, 44100, 48000, 88200 or
+ * 96000 Hz), and only its first channel is used. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -74,7 +74,8 @@ static int parse_options(int argc, char** argv, Options* options) {
 }
 
 static int is_filter_rate(uint32_t rate) {
-  return rate == 22050 || rate == 32000 || rate == 44100 || rate == 48000;
+  return rate == 22050 || rate == 32000 || rate == 44100 || rate == 48000 || rate == 88200 ||
+         rate == 96000;
 }
 
 static int open_input(const Options* options, Input* input) {
@@ -91,11 +92,11 @@ static int open_input(const Options* options, Input* input) {
     fprintf(stderr, "cannot read %s (error %d)\n", options->input_path, hx_get_error());
     return 0;
   }
-  /* The renderer's HRTF sets carry filters at these four rates only; at any other it would
-   * render silence. */
+  /* The default HRTF set carries filters at these six rates only; at any other it would render
+   * silence. */
   if (!is_filter_rate(file_format.sample_rate)) {
-    fprintf(stderr, "%s: %u Hz is not 22050, 32000, 44100 or 48000 Hz\n", options->input_path,
-            file_format.sample_rate);
+    fprintf(stderr, "%s: %u Hz is not 22050, 32000, 44100, 48000, 88200 or 96000 Hz\n",
+            options->input_path, file_format.sample_rate);
     return 0;
   }
   mono = file_format;
