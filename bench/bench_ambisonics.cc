@@ -34,15 +34,15 @@ struct Buffers {
   std::vector<const float*> constPointers;
 };
 
-AmbisonicFormat InternalFormat() {
-  return AmbisonicFormat(48000, 340, kOrder, kOrder, AmbisonicFormat::kSidN3D);
+tessaro::AmbisonicFormat InternalFormat() {
+  return tessaro::AmbisonicFormat(48000, 340, kOrder, kOrder, tessaro::AmbisonicFormat::kSidN3D);
 }
 
 void BM_AmbisonicEncode64Sources(benchmark::State& state) {
-  AmbisonicEncoder* encoder = nullptr;
-  AmbisonicEncoder::Create(encoder, InternalFormat(), kFrames, true);
-  Attenuation law;
-  std::vector<ElementarySourceDescription*> sources(kSources);
+  tessaro::AmbisonicEncoder* encoder = nullptr;
+  tessaro::AmbisonicEncoder::Create(encoder, InternalFormat(), kFrames, true);
+  tessaro::Attenuation law;
+  std::vector<tessaro::ElementarySourceDescription*> sources(kSources);
   for (int s = 0; s < kSources; ++s) {
     encoder->NewSource(sources[s], 0.1f * s, 0.05f * (s % 7) - 0.15f, 1.0f + 0.1f * s, &law);
   }
@@ -61,7 +61,7 @@ void BM_AmbisonicEncode64Sources(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSources * kChannels * kFrames);
   state.SetLabel("engine, multiply-adds/s");
-  AmbisonicEncoder::Destroy(encoder);
+  tessaro::AmbisonicEncoder::Destroy(encoder);
 }
 
 void BM_AmbisonicEncode64Sources_ScaleAndAddReference(benchmark::State& state) {
@@ -70,7 +70,7 @@ void BM_AmbisonicEncode64Sources_ScaleAndAddReference(benchmark::State& state) {
   for (auto _ : state) {
     for (int s = 0; s < kSources; ++s) {
       for (int c = 0; c < kChannels; ++c) {
-        spp::ScaleAndAdd(inputs.pointers[s], gains[c], stream.pointers[c], kFrames);
+        tessaro::spp::ScaleAndAdd(inputs.pointers[s], gains[c], stream.pointers[c], kFrames);
       }
     }
     benchmark::ClobberMemory();
@@ -80,9 +80,9 @@ void BM_AmbisonicEncode64Sources_ScaleAndAddReference(benchmark::State& state) {
 }
 
 void BM_AmbisonicRotateOrder6(benchmark::State& state) {
-  AmbisonicTransformer* transformer = nullptr;
-  AmbisonicTransformer::Create(transformer, InternalFormat(), true);
-  transformer->SetListenerRotation(RotationMatrix(0.4f, -0.2f, 0.1f));
+  tessaro::AmbisonicTransformer* transformer = nullptr;
+  tessaro::AmbisonicTransformer::Create(transformer, InternalFormat(), true);
+  transformer->SetListenerRotation(tessaro::RotationMatrix(0.4f, -0.2f, 0.1f));
   transformer->ApplyRotation(false);
   Buffers input(kChannels, kFrames, 3), output(kChannels, kFrames, 4);
   for (auto _ : state) {
@@ -93,7 +93,7 @@ void BM_AmbisonicRotateOrder6(benchmark::State& state) {
   for (int l = 1; l <= kOrder; ++l) entries += (2 * l + 1) * (2 * l + 1);
   state.SetItemsProcessed(state.iterations() * entries * kFrames);
   state.SetLabel("engine, multiply-adds/s");
-  AmbisonicTransformer::Destroy(transformer);
+  tessaro::AmbisonicTransformer::Destroy(transformer);
 }
 
 void BM_AmbisonicRotateOrder6_ScaleAndAddReference(benchmark::State& state) {
@@ -104,7 +104,7 @@ void BM_AmbisonicRotateOrder6_ScaleAndAddReference(benchmark::State& state) {
     for (int l = 1; l <= kOrder; ++l) {
       for (int row = l * l; row <= l * l + 2 * l; ++row) {
         for (int column = l * l; column <= l * l + 2 * l; ++column, ++entries) {
-          spp::ScaleAndAdd(input.pointers[column], 0.1f, output.pointers[row], kFrames);
+          tessaro::spp::ScaleAndAdd(input.pointers[column], 0.1f, output.pointers[row], kFrames);
         }
       }
     }

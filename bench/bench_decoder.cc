@@ -40,8 +40,9 @@ void SetRealtimeCounter(benchmark::State& state) {
 // Mode 0 loads left-ear filters only; mode 2 both ears.
 void BM_Decode_Order6(benchmark::State& state) {
   const bool bothEars = state.range(0) == 2;
-  AmbisonicBinauralDecoder* decoder = nullptr;
-  if (AmbisonicBinauralDecoder::Create(decoder, kFftOrder, kOrder, kFrames, kTaps, 0) != 0) {
+  tessaro::AmbisonicBinauralDecoder* decoder = nullptr;
+  if (tessaro::AmbisonicBinauralDecoder::Create(decoder, kFftOrder, kOrder, kFrames, kTaps, 0) !=
+      0) {
     state.SkipWithError("decoder creation failed");
     return;
   }
@@ -70,7 +71,7 @@ void BM_Decode_Order6(benchmark::State& state) {
   }
   state.SetLabel(bothEars ? "engine mode 2" : "engine mode 0");
   SetRealtimeCounter(state);
-  AmbisonicBinauralDecoder::Destroy(decoder);
+  tessaro::AmbisonicBinauralDecoder::Destroy(decoder);
 }
 
 // The same overlap-add on FFTW: one r2c per channel, a spectrum product per channel and ear, one
@@ -134,14 +135,14 @@ void BM_Decode_Order6_FftwReference(benchmark::State& state) {
 
 // Range 0: the default room; 1: a reflection coefficient of 1, the longest response.
 void BM_Reverberation(benchmark::State& state) {
-  Reverberation* reverb = nullptr;
-  Reverberation::Create(reverb, true, static_cast<float>(kRate), kFrames);
+  tessaro::Reverberation* reverb = nullptr;
+  tessaro::Reverberation::Create(reverb, true, static_cast<float>(kRate), kFrames);
   if (!reverb) {
     state.SkipWithError("reverberation creation failed");
     return;
   }
   if (state.range(0) == 1) {
-    ReverberationSettings longest = reverb->Settings();
+    tessaro::ReverberationSettings longest = reverb->Settings();
     longest.reflectionCoefficient = 1.0f;
     reverb->ApplySettings(longest, false);
   }
@@ -153,7 +154,7 @@ void BM_Reverberation(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(reverb->PartitionCount()) + " partitions, stereo");
   SetRealtimeCounter(state);
-  Reverberation::Destroy(reverb);
+  tessaro::Reverberation::Destroy(reverb);
 }
 
 }  // namespace

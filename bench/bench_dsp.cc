@@ -17,6 +17,8 @@
 namespace {
 
 using engine_testing::RandomSignal;
+using tessaro::FftFilter;
+using tessaro::FftWrapper;
 
 // Buffers for the forward-only figures: the fresh input and the array transformed, in one block
 // and a little apart, so that refreshing the array costs the same for both transforms and does

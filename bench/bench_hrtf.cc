@@ -19,8 +19,8 @@
 
 namespace {
 
-using hrtf::HrtfDescriptorIndexer;
-using hrtf::HrtfReadOnlyDescriptor;
+using tessaro::hrtf::HrtfDescriptorIndexer;
+using tessaro::hrtf::HrtfReadOnlyDescriptor;
 
 const std::vector<uint8_t>& DefaultImage() {
   static const std::vector<uint8_t> image = [] {

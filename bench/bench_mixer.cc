@@ -34,16 +34,16 @@ void SetRealtimeCounter(benchmark::State& state) {
 
 struct DefaultSet {
   std::vector<char> image;
-  hrtf::HrtfReadOnlyDescriptor* descriptor = nullptr;
+  tessaro::hrtf::HrtfReadOnlyDescriptor* descriptor = nullptr;
   DefaultSet() {
     std::ifstream file(TESSARO_DEFAULT_HRTF_PATH, std::ios::binary);
     image.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (image.empty() || hrtf::HrtfReadOnlyDescriptor::Create(descriptor) != 0) return;
-    if (descriptor->Load(image.data(), image.size()) != hrtf::HRTF_RESULT_OK) {
-      hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor);
+    if (image.empty() || tessaro::hrtf::HrtfReadOnlyDescriptor::Create(descriptor) != 0) return;
+    if (descriptor->Load(image.data(), image.size()) != tessaro::hrtf::HRTF_RESULT_OK) {
+      tessaro::hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor);
     }
   }
-  ~DefaultSet() { hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor); }
+  ~DefaultSet() { tessaro::hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor); }
 };
 
 const DefaultSet& Set() {
@@ -52,18 +52,18 @@ const DefaultSet& Set() {
 }
 
 // Sources on a spiral around the listener inside a 20 x 12 x 4 m room, with noise frames.
-bool AddSources(Mixer* mixer) {
+bool AddSources(tessaro::Mixer* mixer) {
   std::mt19937 random(3);
   std::uniform_real_distribution<float> noise(-0.01f, 0.01f);
   for (int s = 0; s < kSources; ++s) {
     const float azimuth = 0.7f * s;
     const float elevation = 0.9f * std::sin(0.3f * s);
     const float distance = 1.0f + 0.05f * s;
-    Source* source = nullptr;
-    if (Source::CreateObject(source, mixer, kFrames,
-                             distance * std::cos(elevation) * std::cos(azimuth),
-                             distance * std::cos(elevation) * std::sin(azimuth),
-                             0.4f * std::sin(elevation), false, 0) != 0) {
+    tessaro::Source* source = nullptr;
+    if (tessaro::Source::CreateObject(source, mixer, kFrames,
+                                      distance * std::cos(elevation) * std::cos(azimuth),
+                                      distance * std::cos(elevation) * std::sin(azimuth),
+                                      0.4f * std::sin(elevation), false, 0) != 0) {
       return false;
     }
     for (int i = 0; i < kFrames; ++i) source->GetFrameBuffer()[i] = noise(random);
@@ -72,17 +72,17 @@ bool AddSources(Mixer* mixer) {
 }
 
 void BM_Mix64Sources(benchmark::State& state) {
-  InitEncode();
-  InitIvanicSHRotate();
+  tessaro::InitEncode();
+  tessaro::InitIvanicSHRotate();
   const int order = static_cast<int>(state.range(0));
   const bool reflections = state.range(1) != 0;
   if (!Set().descriptor) {
     state.SkipWithError("default HRTF set missing");
     return;
   }
-  Mixer* mixer = nullptr;
-  if (Mixer::Create(mixer, order, Set().descriptor, kRate, MOX_AMBISONIC_FORMAT_NONE, true,
-                    MOX_OUTPUT_BINAURAL, kFrames, 0) != 0) {
+  tessaro::Mixer* mixer = nullptr;
+  if (tessaro::Mixer::Create(mixer, order, Set().descriptor, kRate, MOX_AMBISONIC_FORMAT_NONE, true,
+                             MOX_OUTPUT_BINAURAL, kFrames, 0) != 0) {
     state.SkipWithError("mixer creation failed");
     return;
   }
@@ -94,7 +94,7 @@ void BM_Mix64Sources(benchmark::State& state) {
     benchmark::DoNotOptimize(mixer->GetOutputBuffer()[0]);
   }
   SetRealtimeCounter(state);
-  Mixer::Destroy(mixer);
+  tessaro::Mixer::Destroy(mixer);
 }
 BENCHMARK(BM_Mix64Sources)
     ->ArgNames({"order", "reflections"})
@@ -112,7 +112,7 @@ void BM_Mix64SourcesPlainEncoding(benchmark::State& state) {
   for (auto _ : state) {
     for (int s = 0; s < kSources; ++s) {
       for (int c = 0; c < channels; ++c) {
-        spp::ScaleAndAdd(input.data(), 0.1f + 0.001f * c, stream[c].data(), kFrames);
+        tessaro::spp::ScaleAndAdd(input.data(), 0.1f + 0.001f * c, stream[c].data(), kFrames);
       }
     }
     benchmark::DoNotOptimize(stream[0][0]);

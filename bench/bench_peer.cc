@@ -173,29 +173,30 @@ class EngineStagesRender {
         interleaved_(2 * kFrames) {}
 
   ~EngineStagesRender() {
-    AmbisonicBinauralDecoder::Destroy(decoder_);
-    AmbisonicTransformer::Destroy(transformer_);
-    AmbisonicEncoder::Destroy(encoder_);
-    hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor_);
+    tessaro::AmbisonicBinauralDecoder::Destroy(decoder_);
+    tessaro::AmbisonicTransformer::Destroy(transformer_);
+    tessaro::AmbisonicEncoder::Destroy(encoder_);
+    tessaro::hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor_);
   }
 
   bool Configure() {
     image_ = ReadFile(TESSARO_DEFAULT_HRTF_PATH);
-    if (hrtf::HrtfReadOnlyDescriptor::Create(descriptor_) != 0 ||
+    if (tessaro::hrtf::HrtfReadOnlyDescriptor::Create(descriptor_) != 0 ||
         descriptor_->Load(image_.data(), image_.size()) != 0) {
       return false;
     }
-    const AmbisonicFormat format(kRate, 340, order_, order_, AmbisonicFormat::kSidN3D);
-    if (AmbisonicEncoder::Create(encoder_, format, kFrames, false) != 0) return false;
+    const tessaro::AmbisonicFormat format(kRate, 340, order_, order_,
+                                          tessaro::AmbisonicFormat::kSidN3D);
+    if (tessaro::AmbisonicEncoder::Create(encoder_, format, kFrames, false) != 0) return false;
     for (const Direction& d : SourceDirections()) {
-      ElementarySourceDescription* description = nullptr;
+      tessaro::ElementarySourceDescription* description = nullptr;
       if (encoder_->NewSource(description, d.azimuth, d.elevation, d.distance, nullptr) != 0) {
         return false;
       }
       descriptions_.push_back(description);
     }
-    if (AmbisonicTransformer::Create(transformer_, format, true) != 0) return false;
-    transformer_->SetListenerRotation(RotationMatrix(kYaw, kPitch, kRoll));
+    if (tessaro::AmbisonicTransformer::Create(transformer_, format, true) != 0) return false;
+    transformer_->SetListenerRotation(tessaro::RotationMatrix(kYaw, kPitch, kRoll));
     transformer_->ApplyRotation(false);
     return ConfigureDecoder();
   }
@@ -215,7 +216,7 @@ class EngineStagesRender {
     float* ears[2] = {ears_[0].data(), ears_[1].data()};
     decoder_->Decode(StreamPointers(rotated_), ears);
     const float* earPointers[2] = {ears[0], ears[1]};
-    spp::InterleaveScale(earPointers, 2, 1.0f, interleaved_.data(), kFrames);
+    tessaro::spp::InterleaveScale(earPointers, 2, 1.0f, interleaved_.data(), kFrames);
     benchmark::DoNotOptimize(interleaved_.data());
   }
 
@@ -225,21 +226,21 @@ class EngineStagesRender {
   bool ConfigureDecoder() {
     uint32_t longest = descriptor_->LongestSpeakerLength();
     uint32_t highestOrder = 0;
-    hrtf::HOA_FILTER_SEARCH search{};
+    tessaro::hrtf::HOA_FILTER_SEARCH search{};
     while (descriptor_->FindHoaFilter(search)) {
       longest = std::max(longest, search.length);
       highestOrder = std::max(highestOrder, search.order);
     }
     int fftOrder = 8;
     while ((1u << fftOrder) < 2 * longest - 1) ++fftOrder;
-    if (AmbisonicBinauralDecoder::Create(decoder_, fftOrder, highestOrder, kFrames, longest, 0) !=
-        0) {
+    if (tessaro::AmbisonicBinauralDecoder::Create(decoder_, fftOrder, highestOrder, kFrames,
+                                                  longest, 0) != 0) {
       return false;
     }
     decoder_->SetEncodingFormat(order_, order_);
-    const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(0xFFFFFFFFu, order_, kRate);
+    const tessaro::hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(0xFFFFFFFFu, order_, kRate);
     if (tag == nullptr) return false;
-    hrtf::HOA_FILTER_SEARCH filter{};
+    tessaro::hrtf::HOA_FILTER_SEARCH filter{};
     descriptor_->DescribeHoaFilter(tag, filter);
     const uint32_t stride = descriptor_->HoaFilterChannelStride(tag);
     std::vector<const float*> left(channels_, nullptr), right(channels_, nullptr);
@@ -265,11 +266,11 @@ class EngineStagesRender {
   int channels_;
   Noise noise_;
   std::vector<char> image_;
-  hrtf::HrtfReadOnlyDescriptor* descriptor_ = nullptr;
-  AmbisonicEncoder* encoder_ = nullptr;
-  std::vector<ElementarySourceDescription*> descriptions_;
-  AmbisonicTransformer* transformer_ = nullptr;
-  AmbisonicBinauralDecoder* decoder_ = nullptr;
+  tessaro::hrtf::HrtfReadOnlyDescriptor* descriptor_ = nullptr;
+  tessaro::AmbisonicEncoder* encoder_ = nullptr;
+  std::vector<tessaro::ElementarySourceDescription*> descriptions_;
+  tessaro::AmbisonicTransformer* transformer_ = nullptr;
+  tessaro::AmbisonicBinauralDecoder* decoder_ = nullptr;
   std::vector<std::vector<float>> stream_;
   std::vector<std::vector<float>> rotated_;
   std::vector<std::vector<float>> ears_;

@@ -5,6 +5,8 @@
 #ifndef TESSARO_ENGINE_CORE_ENGINE_RESULT_H_
 #define TESSARO_ENGINE_CORE_ENGINE_RESULT_H_
 
+namespace tessaro {
+
 enum EngineResult : int {
   kResultOk = 0,
   kResultOutOfMemory = 1,
@@ -16,5 +18,7 @@ enum EngineResult : int {
 
 // The out-parameter type of the renderer classes' constructors.
 typedef int INTERNAL_RESULT;
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_ENGINE_RESULT_H_

@@ -24,8 +24,8 @@ void Touch(const float* samples, uint32_t count) {
   if (samples && count > 0) g_sink = samples[0] + samples[count - 1];
 }
 
-void Exercise(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
-  hrtf::HOA_FILTER_SEARCH hoa{};
+void Exercise(const tessaro::hrtf::HrtfReadOnlyDescriptor& descriptor) {
+  tessaro::hrtf::HOA_FILTER_SEARCH hoa{};
   while (descriptor.FindHoaFilter(hoa)) {
     const uint32_t channels = (hoa.order + 1) * (hoa.order + 1);
     const uint32_t stride = descriptor.HoaFilterChannelStride(descriptor.Tag(hoa.nextTagIndex - 1));
@@ -34,12 +34,12 @@ void Exercise(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
       if (hoa.right) Touch(hoa.right + (channels - 1) * stride, hoa.length);
     }
   }
-  hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
+  tessaro::hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
   while (descriptor.FindBinauralDirectSpeaker(speaker)) {
     Touch(speaker.left, speaker.length);
     Touch(speaker.right, speaker.length);
   }
-  hrtf::METADATA_SEARCH metadata{};
+  tessaro::hrtf::METADATA_SEARCH metadata{};
   while (descriptor.FindMetadata(metadata)) {
     if (metadata.keyLength > 0) g_sink = metadata.key[metadata.keyLength - 1];
     if (metadata.valueLength > 0) g_sink = metadata.value[metadata.valueLength - 1];
@@ -50,9 +50,9 @@ void Exercise(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
   descriptor.TagAreaChecksum();
   descriptor.GetContainerMaxHoaOrder(0xFFFFFFFFu);
 
-  hrtf::HrtfDescriptorIndexer* indexer = nullptr;
-  if (hrtf::HrtfDescriptorIndexer::Create(indexer, &descriptor) == 0) {
-    const float any = hrtf::HrtfReadOnlyDescriptor::ALL_SAMPLING_RATES;
+  tessaro::hrtf::HrtfDescriptorIndexer* indexer = nullptr;
+  if (tessaro::hrtf::HrtfDescriptorIndexer::Create(indexer, &descriptor) == 0) {
+    const float any = tessaro::hrtf::HrtfReadOnlyDescriptor::ALL_SAMPLING_RATES;
     if (indexer->SelectHoaFilter(0xFFFFFFFFu, 0xFFFFFFFFu, any) == 0) {
       for (int c = 0; c < indexer->SelectedChannelCount(); ++c) {
         Touch(indexer->LeftHoaFilters()[c], indexer->SelectedFilterLength());
@@ -67,12 +67,12 @@ void Exercise(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
       }
     }
   }
-  hrtf::HrtfDescriptorIndexer::Destroy(indexer);
+  tessaro::hrtf::HrtfDescriptorIndexer::Destroy(indexer);
 }
 
 // The first rate the set has filters for, or 48000 Hz.
-uint32_t SomeRate(const hrtf::HrtfReadOnlyDescriptor& descriptor) {
-  hrtf::HOA_FILTER_SEARCH hoa{};
+uint32_t SomeRate(const tessaro::hrtf::HrtfReadOnlyDescriptor& descriptor) {
+  tessaro::hrtf::HOA_FILTER_SEARCH hoa{};
   if (descriptor.FindHoaFilter(hoa) && hoa.samplingRate >= 1.0f && hoa.samplingRate < 1e6f) {
     return static_cast<uint32_t>(hoa.samplingRate);
   }
@@ -115,7 +115,7 @@ void LoadAndExercise(const uint8_t* image, size_t size) {
   tessaro_hrtf* hrtf = tessaro_hrtf_create_buffer(image, size);
   if (hrtf == nullptr) return;
   if (tessaro_hrtf_is_valid(hrtf)) {
-    const hrtf::HrtfReadOnlyDescriptor& descriptor = *Unwrap(hrtf->descriptor);
+    const tessaro::hrtf::HrtfReadOnlyDescriptor& descriptor = *Unwrap(hrtf->descriptor);
     Exercise(descriptor);
     Render(hrtf, SomeRate(descriptor));
   }

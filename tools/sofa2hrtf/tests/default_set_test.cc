@@ -21,7 +21,7 @@
 namespace sofa2hrtf {
 namespace {
 
-using hrtf::HrtfReadOnlyDescriptor;
+using tessaro::hrtf::HrtfReadOnlyDescriptor;
 
 constexpr double kRates[] = {22050, 32000, 44100, 48000, 88200, 96000};
 constexpr int kHoaTaps[] = {256, 372, 512, 557, 1024, 1115};
@@ -78,7 +78,7 @@ TEST_F(DefaultSet, HoldsOneContainerWithItsDistanceAndGlobalInfo) {
   EXPECT_EQ(descriptor_->GlobalHoaFormat(), 0u);
   EXPECT_EQ(descriptor_->GlobalHoaNormalizedEnergy(), 1.0f);
   EXPECT_TRUE(descriptor_->HasTagId(6));
-  hrtf::CONTAINER_SEARCH container{};
+  tessaro::hrtf::CONTAINER_SEARCH container{};
   ASSERT_TRUE(descriptor_->FindContainer(container));
   EXPECT_FALSE(descriptor_->FindContainer(container));
   EXPECT_NEAR(descriptor_->GetDistance(1), 1.4f, 1e-4f);
@@ -88,7 +88,7 @@ TEST_F(DefaultSet, HoldsOneContainerWithItsDistanceAndGlobalInfo) {
   EXPECT_EQ(descriptor_->GetContainerMaxHoaOrder(1), 12u);
 
   std::string source, filters, attribution;
-  hrtf::METADATA_SEARCH metadata{};
+  tessaro::hrtf::METADATA_SEARCH metadata{};
   while (descriptor_->FindMetadata(metadata)) {
     const std::string key(metadata.key, metadata.keyLength);
     const std::string value(metadata.value, metadata.valueLength);
@@ -104,9 +104,9 @@ TEST_F(DefaultSet, HoldsOneContainerWithItsDistanceAndGlobalInfo) {
 TEST_F(DefaultSet, HasLeftEarFiltersOfEveryOrderAtEveryRate) {
   for (size_t r = 0; r < std::size(kRates); ++r) {
     for (uint32_t order = 1; order <= 12; ++order) {
-      const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, kRates[r]);
+      const tessaro::hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, kRates[r]);
       ASSERT_NE(tag, nullptr) << kRates[r] << " Hz, order " << order;
-      hrtf::HOA_FILTER_SEARCH filter{};
+      tessaro::hrtf::HOA_FILTER_SEARCH filter{};
       descriptor_->DescribeHoaFilter(tag, filter);
       EXPECT_EQ(filter.length, static_cast<uint32_t>(kHoaTaps[r]));
       EXPECT_NE(filter.left, nullptr);
@@ -120,7 +120,7 @@ TEST_F(DefaultSet, HasEveryMeasuredPairAtEveryRateInTheRendererFrame) {
   for (size_t r = 0; r < std::size(kRates); ++r) {
     EXPECT_EQ(descriptor_->GetBinauralDirectSpeakerCount(1, kRates[r]), measured_->count());
   }
-  hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
+  tessaro::hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
   int index = 0;
   while (descriptor_->FindBinauralDirectSpeaker(speaker)) {
     EXPECT_GT(speaker.azimuth, -static_cast<float>(M_PI));
@@ -142,8 +142,8 @@ TEST_F(DefaultSet, HasEveryMeasuredPairAtEveryRateInTheRendererFrame) {
 }
 
 TEST_F(DefaultSet, DirectionIndexFindsEveryMeasuredDirection) {
-  hrtf::HrtfDescriptorIndexer* indexer = nullptr;
-  ASSERT_EQ(hrtf::HrtfDescriptorIndexer::Create(indexer, descriptor_), 0);
+  tessaro::hrtf::HrtfDescriptorIndexer* indexer = nullptr;
+  ASSERT_EQ(tessaro::hrtf::HrtfDescriptorIndexer::Create(indexer, descriptor_), 0);
   EXPECT_EQ(indexer->LookupTableCount(), static_cast<int>(std::size(kRates)));
   for (int d = 0; d < measured_->count(); ++d) {
     const float azimuth = static_cast<float>(measured_->directions[d].azimuth);
@@ -152,11 +152,11 @@ TEST_F(DefaultSet, DirectionIndexFindsEveryMeasuredDirection) {
     float foundAzimuth, foundElevation;
     HrtfReadOnlyDescriptor::SpeakerDirection(descriptor_->Tag(indexer->SpeakerA()), foundAzimuth,
                                              foundElevation);
-    EXPECT_EQ(hrtf::AbsDiffMod2PI(foundAzimuth, azimuth), 0.0f) << d;
+    EXPECT_EQ(tessaro::hrtf::AbsDiffMod2PI(foundAzimuth, azimuth), 0.0f) << d;
     EXPECT_EQ(foundElevation, elevation) << d;
     EXPECT_EQ(indexer->DirectFilterLength(), 279);
   }
-  hrtf::HrtfDescriptorIndexer::Destroy(indexer);
+  tessaro::hrtf::HrtfDescriptorIndexer::Destroy(indexer);
 }
 
 struct Figures {
@@ -169,8 +169,8 @@ struct Figures {
 template <typename ReferenceFn>
 Figures Measure(const HrtfReadOnlyDescriptor& descriptor, const MeasuredSet& measured,
                 uint32_t order, double rate, ReferenceFn reference) {
-  const hrtf::HRTF_TAG* tag = descriptor.FindHoaFilter(1, order, static_cast<float>(rate));
-  hrtf::HOA_FILTER_SEARCH filter{};
+  const tessaro::hrtf::HRTF_TAG* tag = descriptor.FindHoaFilter(1, order, static_cast<float>(rate));
+  tessaro::hrtf::HOA_FILTER_SEARCH filter{};
   descriptor.DescribeHoaFilter(tag, filter);
   FilterBank bank{static_cast<int>(order), static_cast<int>(filter.length),
                   static_cast<int>(descriptor.HoaFilterChannelStride(tag)), filter.left, nullptr};
@@ -241,7 +241,7 @@ TEST_F(DefaultSet, ReconstructionReproducesTheMeasuredCuesAt44100Hz) {
 
 TEST_F(DefaultSet, FiltersAt48000HzCarryTheSameCuesAsTheMeasuredPairsThere) {
   std::vector<const float*> left(measured_->count()), right(measured_->count());
-  hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
+  tessaro::hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
   int d = 0;
   while (descriptor_->FindBinauralDirectSpeaker(speaker)) {
     if (speaker.samplingRate != 48000.0f) continue;
@@ -270,8 +270,8 @@ TEST_F(DefaultSet, FiltersAt48000HzCarryTheSameCuesAsTheMeasuredPairsThere) {
 TEST_F(DefaultSet, EveryOrderMeetsTheListeningTargetsAt48000Hz) {
   std::vector<ListeningFigures> figures;
   for (uint32_t order = 1; order <= 12; ++order) {
-    const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, 48000.0f);
-    hrtf::HOA_FILTER_SEARCH filter{};
+    const tessaro::hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, 48000.0f);
+    tessaro::hrtf::HOA_FILTER_SEARCH filter{};
     descriptor_->DescribeHoaFilter(tag, filter);
     const FilterBank bank{static_cast<int>(order), static_cast<int>(filter.length),
                           static_cast<int>(descriptor_->HoaFilterChannelStride(tag)), filter.left,
@@ -313,7 +313,7 @@ TEST_F(DefaultSet, EveryOrderMeetsTheListeningTargetsAt48000Hz) {
 // the measured spectrum at every rate.
 TEST_F(DefaultSet, MeasuredPairsKeepTheirBandLevelsAtEveryRate) {
   std::vector<std::vector<double>> reference;
-  hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
+  tessaro::hrtf::BINAURAL_DIRECT_SPEAKER_SEARCH speaker{};
   int index = 0;
   while (descriptor_->FindBinauralDirectSpeaker(speaker)) {
     const int d = index++ % measured_->count();

@@ -23,6 +23,9 @@
 namespace sofa2hrtf {
 namespace {
 
+using tessaro::Mixer;
+using tessaro::Source;
+
 constexpr float kRate = 48000.0f;
 constexpr int kFrames = 512;
 constexpr int kFramesRendered = 5;
@@ -34,19 +37,19 @@ struct Render {
 class EngineRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    InitEncode();
-    InitIvanicSHRotate();
+    tessaro::InitEncode();
+    tessaro::InitIvanicSHRotate();
     std::ifstream file(TESSARO_DEFAULT_HRTF_PATH, std::ios::binary);
     image_ = new std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
                                       std::istreambuf_iterator<char>());
-    hrtf::HrtfReadOnlyDescriptor::Create(descriptor_);
-    loaded_ = descriptor_->Load(image_->data(), image_->size()) == hrtf::HRTF_RESULT_OK;
+    tessaro::hrtf::HrtfReadOnlyDescriptor::Create(descriptor_);
+    loaded_ = descriptor_->Load(image_->data(), image_->size()) == tessaro::hrtf::HRTF_RESULT_OK;
     measured_ = new MeasuredSet();
     std::string error;
     loaded_ = loaded_ && ReadSofa(TESSARO_DEFAULT_SOFA_PATH, *measured_, error);
   }
   static void TearDownTestSuite() {
-    hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor_);
+    tessaro::hrtf::HrtfReadOnlyDescriptor::Destroy(descriptor_);
     delete image_;
     delete measured_;
   }
@@ -101,8 +104,8 @@ class EngineRender : public ::testing::Test {
 
   // The converter's reconstruction from the set's 48 kHz filters, as it measures at build time.
   static ListeningFigures ReconstructionFigures(int order) {
-    const hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, kRate);
-    hrtf::HOA_FILTER_SEARCH filter{};
+    const tessaro::hrtf::HRTF_TAG* tag = descriptor_->FindHoaFilter(1, order, kRate);
+    tessaro::hrtf::HOA_FILTER_SEARCH filter{};
     descriptor_->DescribeHoaFilter(tag, filter);
     const FilterBank bank{order, static_cast<int>(filter.length),
                           static_cast<int>(descriptor_->HoaFilterChannelStride(tag)), filter.left,
@@ -116,13 +119,13 @@ class EngineRender : public ::testing::Test {
   }
 
   static std::vector<uint8_t>* image_;
-  static hrtf::HrtfReadOnlyDescriptor* descriptor_;
+  static tessaro::hrtf::HrtfReadOnlyDescriptor* descriptor_;
   static MeasuredSet* measured_;
   static bool loaded_;
 };
 
 std::vector<uint8_t>* EngineRender::image_ = nullptr;
-hrtf::HrtfReadOnlyDescriptor* EngineRender::descriptor_ = nullptr;
+tessaro::hrtf::HrtfReadOnlyDescriptor* EngineRender::descriptor_ = nullptr;
 MeasuredSet* EngineRender::measured_ = nullptr;
 bool EngineRender::loaded_ = false;
 

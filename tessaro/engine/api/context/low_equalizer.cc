@@ -14,9 +14,9 @@ MOX_Equalizer* MOX_equalizerCreate(const MOX_Mixer* mixer, int slot_count, int m
   if (std::isnan(gain) || slot_count < 1 || max_length < 0) {
     return Fail<MOX_Equalizer*>(result, MOX_ERROR_RANGE, nullptr);
   }
-  Equalizer* equalizer = nullptr;
-  if (Equalizer::Create(equalizer, Unwrap(mixer)->FftOrder(), gain, slot_count,
-                        Unwrap(mixer)->FrameLength(), max_length) != 0 ||
+  tessaro::Equalizer* equalizer = nullptr;
+  if (tessaro::Equalizer::Create(equalizer, Unwrap(mixer)->FftOrder(), gain, slot_count,
+                                 Unwrap(mixer)->FrameLength(), max_length) != 0 ||
       equalizer == nullptr) {
     return Fail<MOX_Equalizer*>(result, MOX_ERROR_RENDERER, nullptr);
   }
@@ -24,8 +24,8 @@ MOX_Equalizer* MOX_equalizerCreate(const MOX_Mixer* mixer, int slot_count, int m
 }
 
 void MOX_equalizerDestroy(MOX_Equalizer* equalizer) {
-  Equalizer* object = Unwrap(equalizer);
-  Equalizer::Destroy(object);
+  tessaro::Equalizer* object = Unwrap(equalizer);
+  tessaro::Equalizer::Destroy(object);
 }
 
 bool MOX_equalizerIsEnabled(const MOX_Equalizer* equalizer, _MOX_Result* result) {
@@ -44,7 +44,8 @@ void MOX_equalizerAdd(MOX_Equalizer* equalizer, int sample_rate, const float* re
   if (equalizer == nullptr) return Report(result, MOX_ERROR_EQUALIZER);
   if (sample_rate <= 0) return Report(result, MOX_ERROR_RANGE);
   if (response == nullptr) return Report(result, MOX_ERROR_NULL_POINTER);
-  if (length < 0 || !FftFilter::IsFftAndCountCompatible(Unwrap(equalizer)->GetFftOrder(), length)) {
+  if (length < 0 ||
+      !tessaro::FftFilter::IsFftAndCountCompatible(Unwrap(equalizer)->GetFftOrder(), length)) {
     return Report(result, MOX_ERROR_RANGE);
   }
   int slot = -1;

@@ -10,32 +10,40 @@
 #include "mixer/source.h"
 #include "tessaro_low.h"
 
-inline Mixer* Unwrap(MOX_Mixer* handle) { return reinterpret_cast<Mixer*>(handle); }
-inline const Mixer* Unwrap(const MOX_Mixer* handle) {
-  return reinterpret_cast<const Mixer*>(handle);
+inline tessaro::Mixer* Unwrap(MOX_Mixer* handle) {
+  return reinterpret_cast<tessaro::Mixer*>(handle);
 }
-inline Source* Unwrap(MOX_Source* handle) { return reinterpret_cast<Source*>(handle); }
-inline const Source* Unwrap(const MOX_Source* handle) {
-  return reinterpret_cast<const Source*>(handle);
+inline const tessaro::Mixer* Unwrap(const MOX_Mixer* handle) {
+  return reinterpret_cast<const tessaro::Mixer*>(handle);
 }
-inline Equalizer* Unwrap(MOX_Equalizer* handle) { return reinterpret_cast<Equalizer*>(handle); }
-inline const Equalizer* Unwrap(const MOX_Equalizer* handle) {
-  return reinterpret_cast<const Equalizer*>(handle);
+inline tessaro::Source* Unwrap(MOX_Source* handle) {
+  return reinterpret_cast<tessaro::Source*>(handle);
 }
-inline hrtf::HrtfReadOnlyDescriptor* Unwrap(MOX_Hrtf* handle) {
-  return reinterpret_cast<hrtf::HrtfReadOnlyDescriptor*>(handle);
+inline const tessaro::Source* Unwrap(const MOX_Source* handle) {
+  return reinterpret_cast<const tessaro::Source*>(handle);
 }
-inline const hrtf::HrtfReadOnlyDescriptor* Unwrap(const MOX_Hrtf* handle) {
-  return reinterpret_cast<const hrtf::HrtfReadOnlyDescriptor*>(handle);
+inline tessaro::Equalizer* Unwrap(MOX_Equalizer* handle) {
+  return reinterpret_cast<tessaro::Equalizer*>(handle);
+}
+inline const tessaro::Equalizer* Unwrap(const MOX_Equalizer* handle) {
+  return reinterpret_cast<const tessaro::Equalizer*>(handle);
+}
+inline tessaro::hrtf::HrtfReadOnlyDescriptor* Unwrap(MOX_Hrtf* handle) {
+  return reinterpret_cast<tessaro::hrtf::HrtfReadOnlyDescriptor*>(handle);
+}
+inline const tessaro::hrtf::HrtfReadOnlyDescriptor* Unwrap(const MOX_Hrtf* handle) {
+  return reinterpret_cast<const tessaro::hrtf::HrtfReadOnlyDescriptor*>(handle);
 }
 
-inline MOX_Mixer* Wrap(Mixer* object) { return reinterpret_cast<MOX_Mixer*>(object); }
-inline MOX_Source* Wrap(Source* object) { return reinterpret_cast<MOX_Source*>(object); }
-inline MOX_Equalizer* Wrap(Equalizer* object) { return reinterpret_cast<MOX_Equalizer*>(object); }
-inline MOX_Hrtf* Wrap(hrtf::HrtfReadOnlyDescriptor* object) {
+inline MOX_Mixer* Wrap(tessaro::Mixer* object) { return reinterpret_cast<MOX_Mixer*>(object); }
+inline MOX_Source* Wrap(tessaro::Source* object) { return reinterpret_cast<MOX_Source*>(object); }
+inline MOX_Equalizer* Wrap(tessaro::Equalizer* object) {
+  return reinterpret_cast<MOX_Equalizer*>(object);
+}
+inline MOX_Hrtf* Wrap(tessaro::hrtf::HrtfReadOnlyDescriptor* object) {
   return reinterpret_cast<MOX_Hrtf*>(object);
 }
-inline const MOX_Hrtf* Wrap(const hrtf::HrtfReadOnlyDescriptor* object) {
+inline const MOX_Hrtf* Wrap(const tessaro::hrtf::HrtfReadOnlyDescriptor* object) {
   return reinterpret_cast<const MOX_Hrtf*>(object);
 }
 

@@ -19,7 +19,7 @@ _MOX_Result CreationCheck(int order, const MOX_Hrtf* hrtf, int sample_rate, _MOX
        (format == MOX_AMBISONIC_FORMAT_FUMA && order > 3))) {
     return MOX_ERROR_ENUM;
   }
-  if (!Mixer::IsValidFrameLength(frame_length) || extra_length < 0) return MOX_ERROR_RANGE;
+  if (!tessaro::Mixer::IsValidFrameLength(frame_length) || extra_length < 0) return MOX_ERROR_RANGE;
   return MOX_OK;
 }
 
@@ -33,11 +33,11 @@ MOX_Mixer* MOX_mixerCreate(int order, const MOX_Hrtf* hrtf, int sample_rate, boo
   const _MOX_Result check =
       CreationCheck(order, hrtf, sample_rate, output, format, frame_length, extra_length);
   if (check != MOX_OK) return Fail<MOX_Mixer*>(result, check, nullptr);
-  InitEncode();
-  InitIvanicSHRotate();
-  Mixer* mixer = nullptr;
-  if (Mixer::Create(mixer, order, Unwrap(hrtf), static_cast<float>(sample_rate), format,
-                    attenuation, output, frame_length, extra_length) != 0 ||
+  tessaro::InitEncode();
+  tessaro::InitIvanicSHRotate();
+  tessaro::Mixer* mixer = nullptr;
+  if (tessaro::Mixer::Create(mixer, order, Unwrap(hrtf), static_cast<float>(sample_rate), format,
+                             attenuation, output, frame_length, extra_length) != 0 ||
       mixer == nullptr) {
     return Fail<MOX_Mixer*>(result, MOX_ERROR_RENDERER, nullptr);
   }
@@ -45,8 +45,8 @@ MOX_Mixer* MOX_mixerCreate(int order, const MOX_Hrtf* hrtf, int sample_rate, boo
 }
 
 void MOX_mixerDestroy(MOX_Mixer* mixer) {
-  Mixer* renderer = Unwrap(mixer);
-  Mixer::Destroy(renderer);
+  tessaro::Mixer* renderer = Unwrap(mixer);
+  tessaro::Mixer::Destroy(renderer);
 }
 
 _MOX_Ambisonic_Format MOX_mixerGetAmbisonicFormat(const MOX_Mixer* mixer, _MOX_Result* result) {

@@ -46,13 +46,13 @@ void MOX_mixerSetSampleRate(MOX_Mixer* mixer, int sample_rate, _MOX_Result* resu
 
 void MOX_mixerSetFrameLength(MOX_Mixer* mixer, int frame_length, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  if (!Mixer::IsValidFrameLength(frame_length)) return Report(result, MOX_ERROR_RANGE);
+  if (!tessaro::Mixer::IsValidFrameLength(frame_length)) return Report(result, MOX_ERROR_RANGE);
   ReportRenderer(result, Unwrap(mixer)->SetFrameLength(frame_length));
 }
 
 void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  if (!Mixer::IsOutputGainValid(gain)) return Report(result, MOX_ERROR_RANGE);
+  if (!tessaro::Mixer::IsOutputGainValid(gain)) return Report(result, MOX_ERROR_RANGE);
   Unwrap(mixer)->SetOutputGain(gain);
   Report(result, MOX_OK);
 }
@@ -60,7 +60,7 @@ void MOX_mixerSetOutputGain(MOX_Mixer* mixer, float gain, _MOX_Result* result) {
 void MOX_mixerSetQuaternion(MOX_Mixer* mixer, float x, float y, float z, float w,
                             _MOX_Result* result) {
   if (mixer == nullptr) return Report(result, MOX_ERROR_MIXER);
-  if (!AreFinite(x, y, z, w) || !Mixer::IsValidQuaternion(x, y, z, w))
+  if (!AreFinite(x, y, z, w) || !tessaro::Mixer::IsValidQuaternion(x, y, z, w))
     return Report(result, MOX_ERROR_RANGE);
   Unwrap(mixer)->SetQuaternion(x, y, z, w);
   Report(result, MOX_OK);

@@ -44,7 +44,7 @@ inline bool AreFinite(float a, float b, float c, float d) {
 inline bool IsValidOrder(int order) { return order >= 1 && order <= 12; }
 
 inline bool IsValidSampleRate(float rate) {
-  return AmbisonicFormat::IsValidSamplingFrequency(rate);
+  return tessaro::AmbisonicFormat::IsValidSamplingFrequency(rate);
 }
 
 #endif  // TESSARO_ENGINE_API_CONTEXT_LOW_RESULT_H_

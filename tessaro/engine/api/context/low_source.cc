@@ -12,8 +12,8 @@ void Replace(MOX_Source* source) {
   if (!Unwrap(source)->IsAmbisonic()) Unwrap(source)->UpdateSourcePosition();
 }
 
-Attenuation& AttenuationOf(const MOX_Source* source) {
-  return const_cast<Source*>(Unwrap(source))->GetAttenuation();
+tessaro::Attenuation& AttenuationOf(const MOX_Source* source) {
+  return const_cast<tessaro::Source*>(Unwrap(source))->GetAttenuation();
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ MOX_Source* MOX_sourceCreate(MOX_Mixer* mixer, bool binaural_direct, int order, 
   if (!AreFinite(x, y, z) || AllZero(x, y, z)) {
     return Fail<MOX_Source*>(result, MOX_ERROR_RANGE, nullptr);
   }
-  Source* source = nullptr;
-  if (Source::CreateObject(source, Unwrap(mixer), Unwrap(mixer)->FrameLength(), x, y, z,
-                           binaural_direct, order) != 0 ||
+  tessaro::Source* source = nullptr;
+  if (tessaro::Source::CreateObject(source, Unwrap(mixer), Unwrap(mixer)->FrameLength(), x, y, z,
+                                    binaural_direct, order) != 0 ||
       source == nullptr) {
     return Fail<MOX_Source*>(result, MOX_ERROR_RENDERER, nullptr);
   }
@@ -48,8 +48,9 @@ MOX_Source* MOX_sourceCreateAmbisonic(MOX_Mixer* mixer, int order, _MOX_Ambisoni
       (format >= MOX_AMBISONIC_FORMAT_FUMA && !fuma_in_range)) {
     return Fail<MOX_Source*>(result, MOX_ERROR_ENUM, nullptr);
   }
-  Source* source = nullptr;
-  if (Source::CreateHoa(source, Unwrap(mixer), Unwrap(mixer)->FrameLength(), order, format) != 0 ||
+  tessaro::Source* source = nullptr;
+  if (tessaro::Source::CreateHoa(source, Unwrap(mixer), Unwrap(mixer)->FrameLength(), order,
+                                 format) != 0 ||
       source == nullptr) {
     return Fail<MOX_Source*>(result, MOX_ERROR_RENDERER, nullptr);
   }
@@ -57,8 +58,8 @@ MOX_Source* MOX_sourceCreateAmbisonic(MOX_Mixer* mixer, int order, _MOX_Ambisoni
 }
 
 void MOX_sourceDestroy(MOX_Source* source) {
-  Source* object = Unwrap(source);
-  Source::Destroy(object);
+  tessaro::Source* object = Unwrap(source);
+  tessaro::Source::Destroy(object);
 }
 
 bool MOX_sourceIsAmbisonic(const MOX_Source* source, _MOX_Result* result) {

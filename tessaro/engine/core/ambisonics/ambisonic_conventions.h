@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace tessaro {
+
 enum class ChannelOrder { kAcn, kSid, kFuMa };
 enum class Normalisation { kN3D, kSN3D, kFuMa };
 
@@ -105,5 +107,7 @@ inline InternalChannel ToInternalChannel(AmbisonicConvention convention, int cha
   return {SidIndex(n, m), FactorFromSN3D(Normalisation::kN3D, n, m) /
                               FactorFromSN3D(convention.normalisation, n, m)};
 }
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_CONVENTIONS_H_

@@ -5,6 +5,8 @@
 
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kInitialSourceSlots = 4;
@@ -222,3 +224,5 @@ void AmbisonicEncoder::InitTemporaryMemory() {
   scratch_ = nullptr;
   scratchSize_ = 0;
 }
+
+}  // namespace tessaro

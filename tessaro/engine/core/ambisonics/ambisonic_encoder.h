@@ -14,6 +14,8 @@
 #include "dsp/attenuation.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 class AmbisonicEncoder {
  public:
   static constexpr float kDefaultDistanceMin = 0.5f;
@@ -116,5 +118,7 @@ class AmbisonicEncoder {
   int scratchSize_ = 0;
   float* scratch_ = nullptr;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_ENCODER_H_

@@ -6,6 +6,8 @@
 #include "ambisonics/ambisonic_conventions.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 bool AmbisonicFormat::UseIndexTable = false;
 
 namespace {
@@ -153,3 +155,5 @@ int LOCAL_getACNindexFromSID(int sid) {
   AmbisonicFormat::Index2MNS(sid, n, degree, sign);
   return LOCAL_getACNindexFromMN(n, sign > 0 ? degree : -degree);
 }
+
+}  // namespace tessaro

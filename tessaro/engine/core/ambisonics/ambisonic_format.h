@@ -21,6 +21,8 @@
 #include "ambisonics/ambisonic_tables.h"
 #include "ambisonics/spherical_harmonics.h"
 
+namespace tessaro {
+
 // Normalisation of a stream: a factor per order n on the SN3D value of each component.
 enum EncodingConventionSpec {
   kEncodingN2D = 0,
@@ -116,5 +118,7 @@ int LOCAL_getACNindexFromMN(int n, int m);
 int LOCAL_getSIDindexFromMN(int n, int m);
 int LOCAL_getSIDindexFromACN(int acn);
 int LOCAL_getACNindexFromSID(int sid);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_FORMAT_H_

@@ -7,6 +7,8 @@
 #include "ambisonics/ambisonic_conventions.h"
 #include "ambisonics/polynomial_roots.h"
 
+namespace tessaro {
+
 double sqrt_facto[2 * kMaxAmbisonicOrder + 1];
 double gSN3D_to_SN3D[kMaxAmbisonicOrder + 1];
 double gSN3D_to_N3D[kMaxAmbisonicOrder + 1];
@@ -87,3 +89,5 @@ const double* GetConventionFactorTable(int convention) {
       return gSN3D_to_SN3D;
   }
 }
+
+}  // namespace tessaro

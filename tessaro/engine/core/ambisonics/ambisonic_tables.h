@@ -7,6 +7,8 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_TABLES_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_TABLES_H_
 
+namespace tessaro {
+
 constexpr int kMaxAmbisonicOrder = 12;
 constexpr int kMaxAmbisonicChannels = (kMaxAmbisonicOrder + 1) * (kMaxAmbisonicOrder + 1);
 constexpr int kFuMaChannelCount = 16;
@@ -45,5 +47,7 @@ void InitEncode();
 // The per-order factor table of an EncodingConventionSpec value; values above 3 (and below 0)
 // give the SN3D table (all 1).
 const double* GetConventionFactorTable(int convention);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_TABLES_H_

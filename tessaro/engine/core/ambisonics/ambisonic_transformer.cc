@@ -8,6 +8,8 @@
 #include "ambisonics/sh_rotation.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 // The order-1 block is written even for a stream without vertical orders, so the buffer always
@@ -206,3 +208,5 @@ const SubMatrix3D* AmbisonicTransformer::GetSubMatrix3D(int order) const {
   if (subMatrices3D_ == nullptr || order < 1 || order > subMatrix3DCount_) return nullptr;
   return subMatrices3D_[order - 1];
 }
+
+}  // namespace tessaro

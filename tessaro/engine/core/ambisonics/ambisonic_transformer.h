@@ -18,6 +18,8 @@
 #include "dsp/timed_fader.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 class AmbisonicTransformer {
  public:
   static constexpr int kRampLength = 128;
@@ -88,5 +90,7 @@ class AmbisonicTransformer {
   int subMatrix3DCount_ = 0;
   SubMatrix3D** subMatrices3D_ = nullptr;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_AMBISONIC_TRANSFORMER_H_

@@ -8,6 +8,8 @@
 #include "ambisonics/steady_gain_kernels.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 void Silence(float* const* channels, int count, int offset, int frames) {
@@ -165,3 +167,5 @@ void ElementarySourceDescription::MulAdd(const float* input, float* const* chann
 bool ElementarySourceDescription::IsInitialized() const {
   return !std::isnan(azimuth_) && !std::isnan(elevation_) && !std::isnan(distance_);
 }
+
+}  // namespace tessaro

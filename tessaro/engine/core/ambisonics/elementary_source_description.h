@@ -10,6 +10,8 @@
 #include "dsp/timed_fader.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 class ElementarySourceDescription {
  public:
   static constexpr int kGainRampLength = 100;
@@ -81,5 +83,7 @@ class ElementarySourceDescription {
   // Samples of the last faded change that the fader still has to apply.
   int rampLeft_ = 0;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_ELEMENTARY_SOURCE_DESCRIPTION_H_

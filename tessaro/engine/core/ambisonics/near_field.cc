@@ -2,6 +2,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 namespace {
 
 struct SecondOrderSection {
@@ -93,3 +95,5 @@ void updateNearFieldCompensation(float* coefficients, int order, float d, float 
   }
   *out = static_cast<float>(gain);
 }
+
+}  // namespace tessaro

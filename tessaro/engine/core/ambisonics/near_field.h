@@ -13,9 +13,13 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_NEAR_FIELD_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_NEAR_FIELD_H_
 
+namespace tessaro {
+
 void updateNearFieldFilter(float* coefficients, int order, float d1, float d2, float c, float fs);
 void updateNearFieldFilter(double* coefficients, int order, double d1, double d2, double c,
                            double fs);
 void updateNearFieldCompensation(float* coefficients, int order, float d, float c, float fs);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_NEAR_FIELD_H_

@@ -4,6 +4,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kMaxRE3DOrder = 8;
@@ -96,3 +98,5 @@ void getOptimCoeff(float* w, int horizontalOrder, int verticalOrder,
   const float scale = std::sqrt(energy / total);
   for (int m = 0; m <= N; ++m) w[m] /= scale;
 }
+
+}  // namespace tessaro

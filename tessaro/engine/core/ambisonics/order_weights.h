@@ -3,6 +3,8 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_ORDER_WEIGHTS_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_ORDER_WEIGHTS_H_
 
+namespace tessaro {
+
 enum OptimizationCriterion {
   kOptimizationBasic = 0,
   kOptimizationMaxRE = 1,
@@ -35,5 +37,7 @@ float get_E2D(const float* w, int N);
 // order 8 keeps 1). With kSummationEnergy and total > 0, scales them to energy `total`.
 void getOptimCoeff(float* w, int horizontalOrder, int verticalOrder,
                    OptimizationCriterion criterion, SummationCriterion summation, float total);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_ORDER_WEIGHTS_H_

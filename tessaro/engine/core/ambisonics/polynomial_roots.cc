@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace ambisonics_internal {
+namespace tessaro::ambisonics_internal {
 
 namespace {
 
@@ -94,4 +94,4 @@ void ReverseBesselRoots(int order, std::complex<double>* roots) {
   if (n % 2 == 1) roots[written] = std::complex<double>(static_cast<double>(real.real()), 0.0);
 }
 
-}  // namespace ambisonics_internal
+}  // namespace tessaro::ambisonics_internal

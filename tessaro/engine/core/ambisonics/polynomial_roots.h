@@ -5,7 +5,7 @@
 
 #include <complex>
 
-namespace ambisonics_internal {
+namespace tessaro::ambisonics_internal {
 
 // Largest root of the Legendre polynomial P_degree, degree >= 1.
 double LargestLegendreRoot(int degree);
@@ -16,6 +16,6 @@ double LargestLegendreRoot(int degree);
 // orders the real root last.
 void ReverseBesselRoots(int order, std::complex<double>* roots);
 
-}  // namespace ambisonics_internal
+}  // namespace tessaro::ambisonics_internal
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_POLYNOMIAL_ROOTS_H_

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tessaro {
+
 RotationMatrix::RotationMatrix() : m{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
 
 RotationMatrix::RotationMatrix(float a, float b, float c) {
@@ -64,3 +66,5 @@ void RotationMatrix::ToLinear(float* out) const {
   out[8] = m[2];
   out[9] = m[0];
 }
+
+}  // namespace tessaro

@@ -3,6 +3,8 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_ROTATION_MATRIX_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_ROTATION_MATRIX_H_
 
+namespace tessaro {
+
 class RotationMatrix {
  public:
   // Identity.
@@ -26,5 +28,7 @@ class RotationMatrix {
   // m00 m01 m02 m10 m11 m12 m20 m21 m22.
   float m[9];
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_ROTATION_MATRIX_H_

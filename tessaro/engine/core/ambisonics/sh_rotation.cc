@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+namespace tessaro {
+
 int idxShiftTable[kMaxAmbisonicOrder + 1];
 
 namespace {
@@ -84,3 +86,5 @@ void IvanicSHRotateOneFunc(float* buffer, int order) {
     }
   }
 }
+
+}  // namespace tessaro

@@ -11,6 +11,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 // Start of each order's block in the packed buffer, orders 0 .. 12; filled by InitIvanicSHRotate.
 extern int idxShiftTable[kMaxAmbisonicOrder + 1];
 
@@ -27,5 +29,7 @@ void IvanicSHRotateOneFunc(float* buffer, int order);
 // Term P(i, a, b) of the recursion at order l: i indexes a row of the order-1 block (-1, 0, 1),
 // a and b the rows and columns of the order l - 1 block.
 float P2(const float* buffer, int i, int l, int a, int b);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_SH_ROTATION_H_

@@ -5,6 +5,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 namespace {
 
 template <typename Output>
@@ -112,3 +114,5 @@ void getambicomponents_uxyz(float* out, int horizontalOrder, int verticalOrder, 
                             float z, int convention) {
   EvaluateHarmonics(out, horizontalOrder, verticalOrder, x, y, z, convention);
 }
+
+}  // namespace tessaro

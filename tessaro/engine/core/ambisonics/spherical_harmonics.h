@@ -13,6 +13,8 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_SPHERICAL_HARMONICS_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_SPHERICAL_HARMONICS_H_
 
+namespace tessaro {
+
 void getambicomponents_azimelev(float* out, int horizontalOrder, int verticalOrder, float azimuth,
                                 float elevation, int convention);
 void getambicomponents_azimelev(double* out, int horizontalOrder, int verticalOrder, double azimuth,
@@ -26,5 +28,7 @@ void getambicomponents_inline(double* out, int horizontalOrder, int verticalOrde
 
 void getambicomponents_uxyz(float* out, int horizontalOrder, int verticalOrder, float x, float y,
                             float z, int convention);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_SPHERICAL_HARMONICS_H_

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace steady_gains {
+namespace tessaro::steady_gains {
 namespace {
 
 #define STEADY_GAINS_INLINE inline __attribute__((always_inline))
@@ -151,4 +151,4 @@ void Block(const float* gains, int size, const float* const* inputs, float* cons
   BlockKernel(gains, std::min(size, kMaxBlockSize), inputs, outputs, offset, frames, add);
 }
 
-}  // namespace steady_gains
+}  // namespace tessaro::steady_gains

@@ -10,7 +10,7 @@
 #ifndef TESSARO_ENGINE_CORE_AMBISONICS_STEADY_GAIN_KERNELS_H_
 #define TESSARO_ENGINE_CORE_AMBISONICS_STEADY_GAIN_KERNELS_H_
 
-namespace steady_gains {
+namespace tessaro::steady_gains {
 
 // Largest block: the 25 x 25 block of order 12.
 constexpr int kMaxBlockSize = 25;
@@ -24,6 +24,6 @@ void Spread(const float* input, const float* gains, float* const* outputs, int c
 void Block(const float* gains, int size, const float* const* inputs, float* const* outputs,
            int offset, int frames, bool add);
 
-}  // namespace steady_gains
+}  // namespace tessaro::steady_gains
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_STEADY_GAIN_KERNELS_H_

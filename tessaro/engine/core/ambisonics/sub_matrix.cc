@@ -7,6 +7,8 @@
 #include "ambisonics/steady_gain_kernels.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 // Largest block: order 12.
@@ -172,3 +174,5 @@ void SubMatrix::MulAdd(const float* const* inputs, float* const* outputs, int fr
   c_.MulAdd(outputs[1], inputs[0], frames);
   d_.MulAdd(outputs[1], inputs[1], frames);
 }
+
+}  // namespace tessaro

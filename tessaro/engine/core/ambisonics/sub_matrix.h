@@ -12,6 +12,8 @@
 #include "dsp/timed_fader.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 class SubMatrix3D {
  public:
   // Samples processed per pass over the rows.
@@ -84,5 +86,7 @@ class SubMatrix {
   TimedFader c_;
   TimedFader d_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_AMBISONICS_SUB_MATRIX_H_

@@ -3,6 +3,8 @@
 #include "ambisonics/ambisonic_format.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 void* AmbisonicBinauralDecoder::operator new(size_t size, const std::nothrow_t&) noexcept {
   return hx_malloc(size);
 }
@@ -141,3 +143,5 @@ bool AmbisonicBinauralDecoder::Is3DEnabled() const { return blvs_->Is3DEnabled()
 int AmbisonicBinauralDecoder::TotalLatency() const {
   return blvs_->FftSize() - blvs_->BankAFilterLength() + 1;
 }
+
+}  // namespace tessaro

@@ -14,6 +14,8 @@
 #include "decoder/signal_type.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 class AmbisonicBinauralDecoder {
  public:
   // fftOrder: log2 of the FFT size; order: the HRTF set's highest HOA order, which fixes the
@@ -81,5 +83,7 @@ class AmbisonicBinauralDecoder {
   int extraLength_;
   BlvsDecoder* blvs_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DECODER_AMBISONIC_BINAURAL_DECODER_H_

@@ -9,6 +9,8 @@
 #include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 template <typename T>
@@ -402,3 +404,5 @@ void BlvsDecoder::Process3DOff(float** channels, float** out) {
   spp::Scale(out[0], 0.5f, out[0], frames);
   spp::Scale(out[1], 0.5f, out[1], frames);
 }
+
+}  // namespace tessaro

@@ -28,6 +28,8 @@
 #include "decoder/signal_type.h"
 #include "engine_result.h"
 
+namespace tessaro {
+
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
 
 class Equalizer;
@@ -180,5 +182,7 @@ class BlvsDecoder {
   int slotOverlapLength_;
   int directFilterLength_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DECODER_BLVS_DECODER_H_

@@ -9,6 +9,8 @@
 #include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 void Free(float*& block) {
@@ -237,3 +239,5 @@ void BlvsDecoder::ProcessDirectAdd(const float* source, float gain, float** out,
     }
   }
 }
+
+}  // namespace tessaro

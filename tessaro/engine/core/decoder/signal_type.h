@@ -3,11 +3,15 @@
 #ifndef TESSARO_ENGINE_CORE_DECODER_SIGNAL_TYPE_H_
 #define TESSARO_ENGINE_CORE_DECODER_SIGNAL_TYPE_H_
 
+namespace tessaro {
+
 enum SIGNAL_TYPE : int {
   // Cosine-type and zonal harmonics: unchanged by the mirror.
   SIGNAL_TYPE_SYMMETRIC = 0,
   // Sine-type harmonics: negated by the mirror.
   SIGNAL_TYPE_ANTISYMMETRIC = 1,
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DECODER_SIGNAL_TYPE_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tessaro {
+
 Attenuation::Attenuation() = default;
 
 Attenuation::~Attenuation() = default;
@@ -25,3 +27,5 @@ void Attenuation::SetMaximumDistance(float distance) {
   effectiveMinimum_ = std::max(minimum_, 0.0f);
   effectiveMaximum_ = std::max(distance, effectiveMinimum_);
 }
+
+}  // namespace tessaro

@@ -6,6 +6,8 @@
 #ifndef TESSARO_ENGINE_CORE_DSP_ATTENUATION_H_
 #define TESSARO_ENGINE_CORE_DSP_ATTENUATION_H_
 
+namespace tessaro {
+
 class Attenuation {
  public:
   enum Mode { kNone = 0, kInverseDistance = 1, kLinear = 2 };
@@ -43,5 +45,7 @@ class Attenuation {
   float effectiveMinimum_ = 1.5f;
   float effectiveMaximum_ = 500.0f;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_ATTENUATION_H_

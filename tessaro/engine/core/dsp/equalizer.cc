@@ -8,6 +8,8 @@
 #include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 void FreeFloats(float*& block) {
@@ -260,3 +262,5 @@ void Equalizer::ResetMemory() {
   if (leftHistory_ != nullptr) hx_memset(leftHistory_, 0, sizeof(float) * filterLength_);
   if (rightHistory_ != nullptr) hx_memset(rightHistory_, 0, sizeof(float) * filterLength_);
 }
+
+}  // namespace tessaro

@@ -18,6 +18,8 @@
 
 #include "engine_result.h"
 
+namespace tessaro {
+
 class FftWrapper;
 
 class Equalizer {
@@ -108,5 +110,7 @@ class Equalizer {
   float* leftHistory_ = nullptr;
   float* rightHistory_ = nullptr;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_EQUALIZER_H_

@@ -6,6 +6,8 @@
 #include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kMaxFftOrder = 20;
@@ -192,3 +194,5 @@ bool FftFilter::IsFftAndTapsCompatible(int order, const int* taps, int count) {
   }
   return IsFftAndCountCompatible(order, longest);
 }
+
+}  // namespace tessaro

@@ -20,6 +20,8 @@
 
 #include "engine_result.h"
 
+namespace tessaro {
+
 class Equalizer;
 class FftWrapper;
 
@@ -101,5 +103,7 @@ class FftFilter {
   // Overlap samples the last processing call wrote; the rest belong to an older filter.
   int overlapValid_ = 0;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_FFT_FILTER_H_

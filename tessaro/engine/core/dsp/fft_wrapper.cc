@@ -4,6 +4,8 @@
 #include "dsp/spp.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 // The spectrum product is the inner loop of every FFT convolver, so it gets a copy for AVX2 with
@@ -125,3 +127,5 @@ void FftWrapper::ConvolvePerm(bool first, const float* a, const float* b, float*
     MultiplyAndAddSpectra(a, b, out, pairs);
   }
 }
+
+}  // namespace tessaro

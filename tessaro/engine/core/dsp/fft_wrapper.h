@@ -15,6 +15,8 @@
 
 #include "engine_result.h"
 
+namespace tessaro {
+
 class FftWrapper {
  public:
   // Orders the wrapper accepts; the engine itself uses 8 .. 20 (FftFilter::IsValidFftOrder).
@@ -62,5 +64,7 @@ class FftWrapper {
   int* work_ = nullptr;
   float inverseScale_ = 0.0f;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_FFT_WRAPPER_H_

@@ -4,6 +4,8 @@
 
 #include "hx_memory.h"
 
+namespace tessaro {
+
 void* Limitor::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return hx_malloc(size);
 }
@@ -94,3 +96,5 @@ void Limitor::processStereo(float** in, float** out, int count) {
 }
 
 void Limitor::processStereo_I(float** inOut, int count) { processStereo(inOut, inOut, count); }
+
+}  // namespace tessaro

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <new>
 
+namespace tessaro {
+
 class Limitor {
  public:
   // Always 0, except 1 when the object cannot be allocated (the pointer is then null).
@@ -58,5 +60,7 @@ class Limitor {
   float minimumGain_;
   float levelSecurityLimit_ = 0.707f;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_LIMITOR_H_

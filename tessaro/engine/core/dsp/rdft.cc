@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tessaro {
+
 // The complex transform runs over nc = n/2 points z[m] = a[2m] + i a[2m+1]. It works on split
 // real and imaginary arrays in two scratch buffers, so that every inner loop walks consecutive
 // memory: the forward transform splits the pairs into scratch, runs the complex stages from one
@@ -407,3 +409,5 @@ void RDFT::rdft(int n, int isgn, float* a, int* ip, float* w) {
     InverseTransform(n, a, w, scratch);
   }
 }
+
+}  // namespace tessaro

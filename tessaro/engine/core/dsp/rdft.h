@@ -9,6 +9,8 @@
 #ifndef TESSARO_ENGINE_CORE_DSP_RDFT_H_
 #define TESSARO_ENGINE_CORE_DSP_RDFT_H_
 
+namespace tessaro {
+
 class RDFT {
  public:
   // Transforms the n floats of `a` in place; n is a power of two, at least 2.
@@ -35,5 +37,7 @@ class RDFT {
   static int WorkInts(int n);
   static int TableFloats(int n);
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_RDFT_H_

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tessaro {
+
 // Tells the vectoriser that the iterations of the next loop do not depend on each other.
 #if defined(__clang__)
 #define SPP_INDEPENDENT_LOOP _Pragma("clang loop vectorize(assume_safety)")
@@ -208,3 +210,5 @@ void Convolve(const float* h, const float* x, float* y, int m, int n) {
 }
 
 }  // namespace spp
+
+}  // namespace tessaro

@@ -14,7 +14,7 @@
 #ifndef TESSARO_ENGINE_CORE_DSP_SPP_H_
 #define TESSARO_ENGINE_CORE_DSP_SPP_H_
 
-namespace spp {
+namespace tessaro::spp {
 
 // y[i] = x[i] * g
 void Scale(const float* x, float g, float* y, int n);
@@ -63,6 +63,6 @@ void Bound(float* x, float limit, int n);
 // is 0.
 void Convolve(const float* h, const float* x, float* y, int m, int n);
 
-}  // namespace spp
+}  // namespace tessaro::spp
 
 #endif  // TESSARO_ENGINE_CORE_DSP_SPP_H_

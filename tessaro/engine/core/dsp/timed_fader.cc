@@ -7,6 +7,8 @@
 #include "dsp/spp.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 void Fill(float* out, float value, int n) {
@@ -348,3 +350,5 @@ void TimedFader::MulAdd_LR(float* outputL, float* outputR, const float* inputL, 
   ApplyGain(inputL + done, current_, outputL + done, n - done, true);
   ApplyGain(inputR + done, current_, outputR + done, n - done, true);
 }
+
+}  // namespace tessaro

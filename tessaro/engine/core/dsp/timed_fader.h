@@ -15,6 +15,8 @@
 
 #include "engine_result.h"
 
+namespace tessaro {
+
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
 
 class MultiChannelTimedFader {
@@ -144,5 +146,7 @@ class TimedFader {
   int remaining_ = 1;
   int state_ = kUnity;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_TIMED_FADER_H_

@@ -12,6 +12,8 @@
 
 #include "hx_memory.h"
 
+namespace tessaro {
+
 // An int count as an element count: a negative one asks for none.
 inline size_t ElementCount(int count) { return count > 0 ? static_cast<size_t>(count) : 0; }
 
@@ -81,5 +83,7 @@ class ChannelBlock {
   ZeroedBlock<float> samples_;
   ZeroedBlock<float*> table_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_DSP_ZEROED_BLOCK_H_

@@ -8,7 +8,7 @@
 #include "hrtf/hrtf_tag_fields.h"
 #include "hx_memory.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 constexpr float kQuarterPi = 0.7853982f;
@@ -335,4 +335,4 @@ HrtfReadOnlyDescriptor::ContainerEntry* HrtfReadOnlyDescriptor::FindContainerEnt
   return nullptr;
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

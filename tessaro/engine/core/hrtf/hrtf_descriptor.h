@@ -26,7 +26,7 @@
 #include "hrtf/hrtf_tag_handler.h"
 #include "hrtf/hrtf_u32_set.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 class HrtfReadOnlyDescriptor {
  public:
@@ -270,6 +270,6 @@ float absf(float value);
 // Angular distance in radians: min(|a - b|, |a - b + 2pi|, |a - b - 2pi|).
 float AbsDiffMod2PI(float a, float b);
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

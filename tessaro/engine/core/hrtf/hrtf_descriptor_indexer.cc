@@ -8,7 +8,7 @@
 #include "hrtf/hrtf_tag_fields.h"
 #include "hx_memory.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 constexpr float kQuarterPi = 0.7853982f;
@@ -400,4 +400,4 @@ void HrtfDescriptorIndexer::SetBinauralDirectLookupTableResolution(float radians
   if (radians > 0 && std::isfinite(radians)) resolution_ = radians;
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

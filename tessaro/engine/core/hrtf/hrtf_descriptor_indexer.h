@@ -20,7 +20,7 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_records.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 class HrtfDescriptorIndexer {
  public:
@@ -125,6 +125,6 @@ class HrtfDescriptorIndexer {
   int speakerBLength_;
 };
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

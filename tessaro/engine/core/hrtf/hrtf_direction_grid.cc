@@ -8,7 +8,7 @@
 #include "hrtf/hrtf_u32_set.h"
 #include "hx_memory.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 // Bounds a cell coordinate before it becomes an integer, so that directions far outside a grid
@@ -237,4 +237,4 @@ void HrtfReadOnlyDescriptor::SetBinauralDirectLookupTableResolution(float radian
   if (radians > 0 && std::isfinite(radians)) lookupResolution_ = radians;
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

@@ -5,7 +5,7 @@
 
 #include "hrtf/hrtf_descriptor.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 bool Fits(uint64_t length, uint64_t position, uint64_t size) {
@@ -132,4 +132,4 @@ float AbsDiffMod2PI(float a, float b) {
   return std::fmin(std::fabs(d), std::fmin(std::fabs(d + twoPi), std::fabs(d - twoPi)));
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

@@ -5,7 +5,7 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "hrtf/hrtf_tag_fields.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 using tag_fields::ContainerMatches;
 using tag_fields::RateMatches;
@@ -283,4 +283,4 @@ void HrtfReadOnlyDescriptor::SpeakerDirection(const HRTF_TAG* tag, float& azimut
   elevation = Read<float>(tag, tag_fields::kSpeakerElevation);
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

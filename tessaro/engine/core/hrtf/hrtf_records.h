@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 // The 16-byte header every tag of an image starts with: u64 size (header included), u32 id,
 // u32 container id, little-endian. Images need not be 8-byte aligned, so read the fields through
@@ -79,6 +79,6 @@ struct BINAURAL_DIRECT_LOOKUP_TABLE {
   SPEAKER_CELL* cells;  // azimuthCells x elevationCells, cell (i, j) at i + azimuthCells * j
 };
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 // 0 is success, 1 is out of memory, every other value names the first fault found in an image.
 // Callers treat any non-zero code as "the set is unusable".
@@ -82,6 +82,6 @@ constexpr float kMaxFilterSample = 1e6f;
 constexpr uint32_t kAnyContainer = 0xFFFFFFFFu;
 constexpr uint32_t kAnyOrder = 0xFFFFFFFFu;
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

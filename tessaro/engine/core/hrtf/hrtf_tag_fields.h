@@ -8,8 +8,7 @@
 
 #include "hrtf/hrtf_records.h"
 
-namespace hrtf {
-namespace tag_fields {
+namespace tessaro::hrtf::tag_fields {
 
 constexpr size_t kPayload = 16;
 
@@ -51,7 +50,6 @@ inline bool ContainerMatches(uint32_t a, uint32_t b) {
   return a == b || a == 0xFFFFFFFFu || b == 0xFFFFFFFFu;
 }
 
-}  // namespace tag_fields
-}  // namespace hrtf
+}  // namespace tessaro::hrtf::tag_fields
 
 #endif

@@ -8,7 +8,7 @@
 #include "hrtf/hrtf_records.h"
 #include "hrtf/hrtf_result.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 class HrtfReadOnlyDescriptor;
 
@@ -41,6 +41,6 @@ class HrtfReadOnlyTagHandler {
   uint32_t nominalSize_;
 };
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

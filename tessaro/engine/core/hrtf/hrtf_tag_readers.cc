@@ -7,7 +7,7 @@
 #include "hrtf/hrtf_tag_fields.h"
 #include "hx_assert.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -295,4 +295,4 @@ HRTF_RESULT HrtfReadOnlyDescriptor::ParseDistance(const uint8_t* image, uint64_t
   return HRTF_RESULT_OK;
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

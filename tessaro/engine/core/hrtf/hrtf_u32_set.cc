@@ -2,7 +2,7 @@
 
 #include "hx_memory.h"
 
-namespace hrtf {
+namespace tessaro::hrtf {
 namespace {
 
 uint32_t Hash(uint32_t value) {
@@ -67,4 +67,4 @@ bool U32Set::Insert(uint32_t value, bool& added) {
   return true;
 }
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf

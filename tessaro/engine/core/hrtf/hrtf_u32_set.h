@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace hrtf {
+namespace tessaro::hrtf {
 
 class U32Set {
  public:
@@ -27,6 +27,6 @@ class U32Set {
   uint32_t count_ = 0;
 };
 
-}  // namespace hrtf
+}  // namespace tessaro::hrtf
 
 #endif

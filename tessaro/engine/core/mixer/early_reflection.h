@@ -3,6 +3,8 @@
 #ifndef TESSARO_ENGINE_CORE_MIXER_EARLY_REFLECTION_H_
 #define TESSARO_ENGINE_CORE_MIXER_EARLY_REFLECTION_H_
 
+namespace tessaro {
+
 class ElementarySourceDescription;
 
 // One mirror image of a source in the room's walls. Order -1 marks an empty slot.
@@ -22,5 +24,7 @@ struct EarlyReflection {
   // Owned by the mixer's encoder; null for a slot that holds no image (nothing is rendered).
   ElementarySourceDescription* description;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_EARLY_REFLECTION_H_

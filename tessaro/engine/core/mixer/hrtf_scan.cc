@@ -1,5 +1,7 @@
 #include "mixer/hrtf_scan.h"
 
+namespace tessaro {
+
 void LOCAL_computeMaxOrderAndLength(const hrtf::HrtfReadOnlyDescriptor* set, int workingOrder,
                                     float rate, int& maxOrder, unsigned int& maxLength) {
   if (!set) {
@@ -21,3 +23,5 @@ void LOCAL_computeMaxOrderAndLength(const hrtf::HrtfReadOnlyDescriptor* set, int
   maxOrder = static_cast<int>(order);
   maxLength = length;
 }
+
+}  // namespace tessaro

@@ -7,8 +7,12 @@
 
 #include "hrtf/hrtf_descriptor.h"
 
+namespace tessaro {
+
 // Without a set: `workingOrder` and length 0.
 void LOCAL_computeMaxOrderAndLength(const hrtf::HrtfReadOnlyDescriptor* set, int workingOrder,
                                     float rate, int& maxOrder, unsigned int& maxLength);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_HRTF_SCAN_H_

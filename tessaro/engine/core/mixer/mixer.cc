@@ -14,6 +14,8 @@
 #include "mixer/source.h"
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 using hrtf::kAnyContainer;
 
 void* Mixer::operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -385,3 +387,5 @@ bool Mixer::IsLimitorEnabled() const { return limitor_ && limitor_->IsEnabled();
 void Mixer::EnableAttenuation(bool enable) { encoder_->EnableAttenuation(enable); }
 
 bool Mixer::IsAttenuating() const { return encoder_->IsAttenuationEnabled(); }
+
+}  // namespace tessaro

@@ -35,6 +35,8 @@
 #include "mixer/early_reflection.h"
 #include "tessaro_mox_types.h"
 
+namespace tessaro {
+
 class AmbisonicBinauralDecoder;
 class AmbisonicEncoder;
 class AmbisonicTransformer;
@@ -331,5 +333,7 @@ class Mixer {
   // Buffers.
   StreamBuffers buffers_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_MIXER_H_

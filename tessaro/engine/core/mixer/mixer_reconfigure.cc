@@ -15,6 +15,8 @@
 #include "mixer/source.h"
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 namespace {
 
 using hrtf::kAnyContainer;
@@ -347,3 +349,5 @@ int Mixer::SetHead(const hrtf::HrtfReadOnlyDescriptor* set) {
   ForgetBinauralDirectChoices();
   return 0;
 }
+
+}  // namespace tessaro

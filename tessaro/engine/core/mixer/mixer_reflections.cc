@@ -8,6 +8,8 @@
 #include "mixer/source.h"
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 namespace {
 
 bool StrictlyInside(const _MOX_CustomReverb* room, float x, float y, float z) {
@@ -242,3 +244,5 @@ int Mixer::SetReverb(_MOX_CustomReverb* room) {
   tail.preDelay = FindDelayLastEarlyReflection();
   return reverb_->ApplySettings(tail, firstAttach);
 }
+
+}  // namespace tessaro

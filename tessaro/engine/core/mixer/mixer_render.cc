@@ -12,6 +12,8 @@
 #include "mixer/source.h"
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 void Mixer::Mix() {
   const int frames = frameLength_;
   if (transformerResetPending_) {
@@ -198,3 +200,5 @@ float Mixer::ComputeGain() const {
   if (!decoder_->Is3DEnabled()) g *= 0.5f;
   return g;
 }
+
+}  // namespace tessaro

@@ -5,6 +5,8 @@
 #include "mixer/mixer.h"
 #include "mixer/source.h"
 
+namespace tessaro {
+
 int Mixer::EnlargeSourceList() {
   const int capacity = sourceCapacity_ == 0 ? 4 : 2 * sourceCount_;
   Source** list = static_cast<Source**>(hx_malloc(sizeof(Source*) * capacity));
@@ -71,3 +73,5 @@ void Mixer::RemoveSource(Source* source, ElementarySourceDescription* descriptio
   for (int i = index; i + 1 < sourceCount_; ++i) sources_[i] = sources_[i + 1];
   --sourceCount_;
 }
+
+}  // namespace tessaro

@@ -11,6 +11,8 @@
 #include "hx_memory.h"
 #include "mixer/mixer.h"
 
+namespace tessaro {
+
 float SafeAsin(float value) {
   if (value > 1.0f) value = 1.0f;
   if (value < -1.0f) value = -1.0f;
@@ -286,3 +288,5 @@ void Source::AddBinDirectObjectToDecoderOutput(float lx, float ly, float lz,
   if (mixer_->IsAttenuating() && distance_ > 0.0f) gain = attenuation_.Calculate(distance_);
   mixer_->Decoder()->DecodeDirectAdd(frame_, gain, ears, slot);
 }
+
+}  // namespace tessaro

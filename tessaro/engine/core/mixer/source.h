@@ -21,6 +21,8 @@
 #include "mixer/early_reflection.h"
 #include "tessaro_mox_types.h"
 
+namespace tessaro {
+
 class ElementarySourceDescription;
 class Mixer;
 class RotationMatrix;
@@ -161,5 +163,7 @@ class Source {
 
 // asin clamped to [-1, 1], so rounding never yields NaN.
 float SafeAsin(float value);
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_SOURCE_H_

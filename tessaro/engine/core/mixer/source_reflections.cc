@@ -7,6 +7,8 @@
 #include "mixer/mixer.h"
 #include "mixer/source.h"
 
+namespace tessaro {
+
 int Source::EnlargeReflectionList() {
   const int capacity = reflectionCapacity_ == 0 ? 4 : 2 * reflectionCount_;
   EarlyReflection** list =
@@ -131,3 +133,5 @@ void Source::AddObjectDirectReflectionsToEncoder(float* scratch, float* const* s
   if (!binauralDirect_) return;
   RenderReflections(scratch, stream, reflectionOrder);
 }
+
+}  // namespace tessaro

@@ -5,6 +5,8 @@
 
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 namespace {
 
 // Any fixed value serves; this one gives a table whose spread matches the documented one.
@@ -94,3 +96,5 @@ const float* BuildNormalDistrib() {
 }  // namespace
 
 const float* const Reverberation::NormalDistrib = BuildNormalDistrib();
+
+}  // namespace tessaro

@@ -11,6 +11,8 @@
 #include "dsp/zeroed_block.h"
 #include "hx_memory.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr ReverberationSettings kDefaultSettings = {0.6f, 0.04f, 20.0f, 12.0f, 4.0f, 0.0f};
@@ -353,3 +355,5 @@ void Reverberation::ProcessStereo(float* left, float* right) {
 void Reverberation::ProcessAmbisonic(float* w) {
   ProcessChannel(w, monoWork_, monoInputSpectrum_, monoOverlap_, monoHistory_);
 }
+
+}  // namespace tessaro

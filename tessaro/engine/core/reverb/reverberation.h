@@ -24,6 +24,8 @@
 #include "engine_result.h"
 #include "reverb/reverberation_settings.h"
 
+namespace tessaro {
+
 // Result out-parameter of engine constructors (0 success, 1 out of memory, 2 invalid).
 
 class FftWrapper;
@@ -128,5 +130,7 @@ class Reverberation {
   float* monoOverlap_;
   float** monoHistory_;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_REVERB_REVERBERATION_H_

@@ -3,6 +3,8 @@
 #ifndef TESSARO_ENGINE_CORE_REVERB_REVERBERATION_SETTINGS_H_
 #define TESSARO_ENGINE_CORE_REVERB_REVERBERATION_SETTINGS_H_
 
+namespace tessaro {
+
 struct ReverberationSettings {
   // Reflection coefficient of the walls; the Sabine absorption is 1 - reflectionCoefficient.
   float reflectionCoefficient;
@@ -15,5 +17,7 @@ struct ReverberationSettings {
   // Seconds from the direct impulse to the first tail sample.
   float preDelay;
 };
+
+}  // namespace tessaro
 
 #endif  // TESSARO_ENGINE_CORE_REVERB_REVERBERATION_SETTINGS_H_

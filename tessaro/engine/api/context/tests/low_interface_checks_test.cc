@@ -479,7 +479,7 @@ TEST_F(LowInterfaceTest, MaximumBelowMinimumActsAsTheMinimum) {
   MOX_sourceSetAttenuationMaxDistance(point_, 2.0f, nullptr);
   EXPECT_EQ(MOX_sourceGetAttenuationMinDistance(point_, nullptr), 5.0f);
   EXPECT_EQ(MOX_sourceGetAttenuationMaxDistance(point_, nullptr), 2.0f);
-  Attenuation& law = Unwrap(point_)->GetAttenuation();
+  tessaro::Attenuation& law = Unwrap(point_)->GetAttenuation();
   EXPECT_EQ(law.EffectiveMinimumDistance(), 5.0f);
   EXPECT_EQ(law.EffectiveMaximumDistance(), 5.0f);
   MOX_sourceSetAttenuationMode(point_, 2, nullptr);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <set>
 
+namespace tessaro {
+
 namespace {
 
 struct OrderCase {
@@ -60,3 +62,5 @@ TEST(AmbisonicConventions, NormalisationsAndTheInternalChannelOfEachFormat) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tessaro {
+
 namespace {
 
 constexpr float kTolerance = 1e-5f;
@@ -269,3 +271,5 @@ TEST(ElementarySourceDescriptionTest, WithoutChannelsItHasNoGainsAndEncodesSilen
 }
 
 }  // namespace
+
+}  // namespace tessaro

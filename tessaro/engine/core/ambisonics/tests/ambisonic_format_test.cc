@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+namespace tessaro {
+
 namespace {
 
 struct ComponentCase {
@@ -163,3 +165,5 @@ TEST(AmbisonicFormatClass, StaticChecks) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

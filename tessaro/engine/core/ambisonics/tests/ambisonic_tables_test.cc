@@ -10,6 +10,8 @@
 
 #include "ambisonics/ambisonic_format.h"
 
+namespace tessaro {
+
 namespace {
 
 TEST(AmbisonicTables, ChannelOrdersAndAcnToSid) {
@@ -161,3 +163,5 @@ TEST(AmbisonicTables, SecondInitEncodeChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -8,6 +8,8 @@
 
 #include "ambisonics/sh_rotation.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kOrder = 12;
@@ -298,3 +300,5 @@ TEST(ShiftTable, BlocksFollowEachOtherWithoutGaps) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

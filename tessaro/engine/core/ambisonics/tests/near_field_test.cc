@@ -8,6 +8,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 namespace {
 
 using Complex = std::complex<double>;
@@ -131,3 +133,5 @@ TEST(NearField, OrdersWithoutRootsWriteNothing) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -9,6 +9,8 @@
 #include "ambisonics/ambisonic_encoder.h"
 #include "ambisonics/ambisonic_transformer.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kOrder = 6;
@@ -63,3 +65,5 @@ TEST(FramePath, EncodingMovingAndRotatingAllocateNothing) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -7,6 +7,8 @@
 
 #include "ambisonics/ambisonic_tables.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr float kSentinel = -123.0f;
@@ -108,3 +110,5 @@ TEST(OrderWeights, OptimCoeffChoosesTheWeightSetAndScalesItsEnergy) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -7,6 +7,8 @@
 
 #include "hx_quaternion.h"
 
+namespace tessaro {
+
 namespace {
 
 struct Matrix3 {
@@ -98,3 +100,5 @@ TEST(RotationMatrixTest, LinearFormIsTheMatrixInYZXOrder) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

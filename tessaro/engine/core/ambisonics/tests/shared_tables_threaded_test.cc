@@ -8,6 +8,8 @@
 #include "ambisonics/ambisonic_tables.h"
 #include "ambisonics/sh_rotation.h"
 
+namespace tessaro {
+
 namespace {
 
 // Under CTest each test runs in its own process, so these threads race for the very first fill
@@ -39,3 +41,5 @@ TEST(SharedTables, ThreadsCreatingTheirFirstMixersTogetherSeeCompleteTables) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

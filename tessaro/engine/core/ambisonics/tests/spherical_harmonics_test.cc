@@ -9,6 +9,8 @@
 #include "ambisonics/ambisonic_format.h"
 #include "spherical_harmonic_reference.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kOrder = 12;
@@ -238,3 +240,5 @@ TEST(SphericalHarmonics, MixedOrderStreamsTakeTheSectoralChannelsOfTheHigherOrde
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -13,6 +13,8 @@
 #include "ambisonics/sub_matrix.h"
 #include "dsp/timed_fader.h"
 
+namespace tessaro {
+
 namespace {
 
 using Channels = std::vector<std::vector<float>>;
@@ -250,3 +252,5 @@ TEST(SteadyGainKernels, ZeroGainsDoNotReadTheirInput) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

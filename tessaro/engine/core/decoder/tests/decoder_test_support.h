@@ -7,7 +7,7 @@
 
 #include "random_signal.h"
 
-namespace decoder_test {
+namespace tessaro::decoder_test {
 
 using Signal = std::vector<float>;
 
@@ -42,6 +42,6 @@ inline std::vector<const float*> Pointers(const std::vector<Signal>& signals) {
   return pointers;
 }
 
-}  // namespace decoder_test
+}  // namespace tessaro::decoder_test
 
 #endif  // TESSARO_ENGINE_CORE_DECODER_TESTS_DECODER_TEST_SUPPORT_H_

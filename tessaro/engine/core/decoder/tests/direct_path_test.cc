@@ -8,6 +8,8 @@
 #include "decoder_test_support.h"
 #include "dsp/equalizer.h"
 
+namespace tessaro {
+
 namespace {
 
 using decoder_test::AddConvolution;
@@ -351,3 +353,5 @@ TEST(DirectPathTest, SmallestFftSwitchesFiltersWithoutFadeOrNaN) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

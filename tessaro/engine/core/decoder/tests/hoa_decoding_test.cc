@@ -10,6 +10,8 @@
 #include "decoder_test_support.h"
 #include "dsp/equalizer.h"
 
+namespace tessaro {
+
 namespace {
 
 using decoder_test::AddConvolution;
@@ -454,3 +456,5 @@ TEST(BlvsDecoderTest, ThreeDOffWithPairingSumsPartnersAndHalves) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -11,6 +11,8 @@
 #include "dsp/fft_wrapper.h"
 #include "dsp/limitor.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kOrder = 9;
@@ -152,3 +154,5 @@ TEST_F(AllocationTest, FailedEqualizerGrowthEqualizesNothingUntilTheNextResponse
 }
 
 }  // namespace
+
+}  // namespace tessaro

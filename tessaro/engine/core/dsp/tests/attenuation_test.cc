@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tessaro {
+
 namespace {
 
 struct LawCase {
@@ -69,3 +71,5 @@ TEST(Attenuation, LinearLawWithEqualDistancesIsAStepWithoutDivision) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -9,6 +9,8 @@
 #include "dsp/fft_wrapper.h"
 #include "random_signal.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kOrder = 8;  // N = 256
@@ -272,3 +274,5 @@ TEST(EqualizerInFftFilter, AttachedEqualizerActsOnlyOnFiltersLoadedAfterwards) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -7,6 +7,8 @@
 #include "dsp/fft_wrapper.h"
 #include "random_signal.h"
 
+namespace tessaro {
+
 namespace {
 
 using engine_testing::RandomSignal;
@@ -202,3 +204,5 @@ TEST(FftFilter, SizeCompatibilityTests) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

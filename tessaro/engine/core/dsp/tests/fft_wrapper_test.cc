@@ -7,6 +7,8 @@
 
 #include "random_signal.h"
 
+namespace tessaro {
+
 namespace {
 
 using engine_testing::RandomSignal;
@@ -81,3 +83,5 @@ TEST(FftWrapper, OrdersOutsideTheRangeAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tessaro {
+
 namespace {
 
 constexpr float kThreshold = 0.9999f;
@@ -184,3 +186,5 @@ TEST(LimitorBound, OutputNeverExceedsTheThresholdOnRandomInputUpTo100) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -10,6 +10,8 @@
 #include "dsp/fft_wrapper.h"
 #include "random_signal.h"
 
+namespace tessaro {
+
 namespace {
 
 using engine_testing::RandomSignal;
@@ -108,3 +110,5 @@ TEST(SpectrumProduct, MatchesTheComplexProductAlsoIntoAnInput) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

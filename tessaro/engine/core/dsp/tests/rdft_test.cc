@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+namespace tessaro {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -102,3 +104,5 @@ TEST(Rdft, TablesFollowTheSizeOfEachCall) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

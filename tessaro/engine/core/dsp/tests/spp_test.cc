@@ -10,6 +10,8 @@
 
 #include "random_signal.h"
 
+namespace tessaro {
+
 namespace {
 
 using engine_testing::RandomSignal;
@@ -256,3 +258,5 @@ TEST(SppConvolve, OutputOverlappingTheWindowGivesTheElementResult) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

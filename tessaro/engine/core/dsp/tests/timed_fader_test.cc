@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace tessaro {
+
 namespace {
 
 constexpr float kTolerance = 1e-6f;
@@ -340,3 +342,5 @@ TEST(TimedFader, CreateStartsAtUnityAndDestroyNullsThePointer) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

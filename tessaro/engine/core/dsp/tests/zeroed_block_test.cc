@@ -9,6 +9,8 @@
 
 #include "allocation_hook.h"
 
+namespace tessaro {
+
 namespace {
 
 TEST(ZeroedBlock, HoldsZeroedElementsAndAnEmptyRequestStillGetsABlock) {
@@ -66,3 +68,5 @@ TEST(ChannelBlock, ChannelsFollowEachOtherInOneZeroedBlock) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

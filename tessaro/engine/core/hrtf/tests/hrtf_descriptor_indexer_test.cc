@@ -10,6 +10,8 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "small_set_fixture.h"
 
+namespace tessaro {
+
 namespace {
 
 using hrtf::HrtfDescriptorIndexer;
@@ -373,3 +375,5 @@ TEST(DirectionIndex, AngularDistanceWrapsAtTwoPi) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

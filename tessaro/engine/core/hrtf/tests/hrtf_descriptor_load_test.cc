@@ -10,6 +10,8 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "small_set_fixture.h"
 
+namespace tessaro {
+
 namespace {
 
 using hrtf::HRTF_RESULT;
@@ -388,3 +390,5 @@ TEST(HandlerTable, EveryEntryIsInitializedWithItsNominalSize) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

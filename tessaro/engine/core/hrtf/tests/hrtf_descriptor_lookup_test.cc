@@ -7,6 +7,8 @@
 #include "hrtf/hrtf_descriptor.h"
 #include "small_set_fixture.h"
 
+namespace tessaro {
+
 namespace {
 
 using hrtf::HrtfReadOnlyDescriptor;
@@ -199,3 +201,5 @@ TEST(DescriptorLookups, Version1LegacyLengthShorterThanTheFilterIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -10,6 +10,8 @@
 #include "hrtf/hrtf_descriptor_indexer.h"
 #include "small_set_fixture.h"
 
+namespace tessaro {
+
 namespace {
 
 using hrtf::HrtfDescriptorIndexer;
@@ -61,3 +63,5 @@ TEST(DescriptorThreads, OneLoadedSetServesSeveralIndexersAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

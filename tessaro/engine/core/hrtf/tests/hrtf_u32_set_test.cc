@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace tessaro {
+
 namespace {
 
 TEST(U32Set, ReportsEachValueNewExactlyOnceAcrossGrowth) {
@@ -25,3 +27,5 @@ TEST(U32Set, ReportsEachValueNewExactlyOnceAcrossGrowth) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

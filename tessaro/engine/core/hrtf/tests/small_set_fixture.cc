@@ -1,6 +1,6 @@
 #include "small_set_fixture.h"
 
-namespace hrtf_test {
+namespace tessaro::hrtf_test {
 
 std::vector<float> Ramp(size_t count, float start) {
   std::vector<float> values(count);
@@ -31,4 +31,4 @@ SmallSet::SmallSet() {
   image = builder.Build();
 }
 
-}  // namespace hrtf_test
+}  // namespace tessaro::hrtf_test

@@ -9,7 +9,7 @@
 
 #include "hrtf_image_builder.h"
 
-namespace hrtf_test {
+namespace tessaro::hrtf_test {
 
 struct SmallSet {
   hrtfwriter::HrtfImageBuilder builder{4};
@@ -39,6 +39,6 @@ struct SmallSet {
 // Filters whose samples are distinct, so that a wrong pointer or stride shows.
 std::vector<float> Ramp(size_t count, float start);
 
-}  // namespace hrtf_test
+}  // namespace tessaro::hrtf_test
 
 #endif

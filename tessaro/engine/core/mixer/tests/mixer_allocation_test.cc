@@ -6,6 +6,8 @@
 #include "dsp/equalizer.h"
 #include "mixer_test_support.h"
 
+namespace tessaro {
+
 namespace {
 
 void AddEverySourceKind(Mixer* mixer, int frames) {
@@ -71,3 +73,5 @@ TEST(MixerAllocation, AmbisonicMixAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

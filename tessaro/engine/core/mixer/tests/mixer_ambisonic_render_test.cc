@@ -9,6 +9,8 @@
 #include "ambisonics/ambisonic_tables.h"
 #include "mixer_test_support.h"
 
+namespace tessaro {
+
 namespace {
 
 using mixer_test::RealHarmonicN3D;
@@ -278,3 +280,5 @@ TEST_F(AmbisonicRender, HoaOrderChangeReencodesSourcesAtTheirPositions) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

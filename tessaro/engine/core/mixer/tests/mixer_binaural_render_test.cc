@@ -10,6 +10,8 @@
 #include "dsp/equalizer.h"
 #include "mixer_test_support.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -375,3 +377,5 @@ TEST_F(BinauralRender, LimiterKeepsTheOutputBelowFullScale) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

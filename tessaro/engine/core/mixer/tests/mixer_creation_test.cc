@@ -9,6 +9,8 @@
 #include "decoder/blvs_decoder.h"
 #include "mixer_test_support.h"
 
+namespace tessaro {
+
 namespace {
 
 using mixer_test::MakeSyntheticSet;
@@ -278,3 +280,5 @@ TEST_F(MixerSources, FailedSourceCreationLeavesTheListAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -10,6 +10,8 @@
 #include "reverb/reverberation.h"
 #include "tessaro_mox_types.h"
 
+namespace tessaro {
+
 namespace {
 
 using mixer_test::SidIndex;
@@ -280,3 +282,5 @@ TEST_F(Reflections, FramesLongerThanTheMinimumDelayLine) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -17,6 +17,8 @@
 #include "hx_log.h"
 #include "mixer_test_support.h"
 
+namespace tessaro {
+
 namespace {
 
 using mixer_test::MakeSyntheticSet;
@@ -443,3 +445,5 @@ TEST(MixerBinauralDirect, GainAndMuteDoNotActOnlyTheDistanceLawWithAttenuationOn
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -8,7 +8,7 @@
 #include "ambisonics/sh_rotation.h"
 #include "hrtf_image_builder.h"
 
-namespace mixer_test {
+namespace tessaro::mixer_test {
 
 void InitTables() {
   InitEncode();
@@ -86,4 +86,4 @@ void FillFrame(Source* source, float value) {
   for (int i = 0; i < count; ++i) source->GetFrameBuffer()[i] = value;
 }
 
-}  // namespace mixer_test
+}  // namespace tessaro::mixer_test

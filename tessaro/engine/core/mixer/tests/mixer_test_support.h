@@ -12,7 +12,7 @@
 #include "mixer/source.h"
 #include "spherical_harmonic_reference.h"
 
-namespace mixer_test {
+namespace tessaro::mixer_test {
 
 // The process-wide tables, filled once.
 void InitTables();
@@ -53,6 +53,6 @@ int SidIndex(int n, int m);
 // Fills a source's frame with a constant.
 void FillFrame(Source* source, float value);
 
-}  // namespace mixer_test
+}  // namespace tessaro::mixer_test
 
 #endif  // TESSARO_ENGINE_CORE_MIXER_TESTS_MIXER_TEST_SUPPORT_H_

@@ -9,6 +9,8 @@
 
 #include "reverb/reverberation.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr int kCount = Reverberation::kMaxReverbLength;
@@ -74,3 +76,5 @@ TEST(NormalDistributionTest, TableIsTheSameOnEveryBuild) {
 }
 
 }  // namespace
+
+}  // namespace tessaro

@@ -8,6 +8,8 @@
 
 #include "allocation_hook.h"
 
+namespace tessaro {
+
 namespace {
 
 constexpr ReverberationSettings kDefaults = {0.6f, 0.04f, 20.0f, 12.0f, 4.0f, 0.0f};
@@ -337,3 +339,5 @@ TEST(ReverberationTest, ZeroTimeRoomIsOnlyTheDirectImpulse) {
 }
 
 }  // namespace
+
+}  // namespace tessaro
