@@ -1,5 +1,7 @@
 #include "ListenedSlider.h"
 
+#include "WidgetClock.h"
+
 template <typename Call>
 bool ListenedSlider::callListeners(Call call) {
   const juce::Component::SafePointer<ListenedSlider> alive(this);
@@ -48,4 +50,36 @@ void ListenedSlider::sendDragEnd() {
   stoppedDragging();
   gestureOpen = false;
   callListeners([this](juce::Slider::Listener& l) { l.sliderDragEnded(this); });
+}
+
+bool ListenedSlider::beginWheelStep() {
+  if (wheelRunOpen) return true;
+  const juce::Component::SafePointer<ListenedSlider> alive(this);
+  sendDragStart();
+  return alive != nullptr;
+}
+
+void ListenedSlider::endWheelStep() {
+  wheelRunOpen = true;
+  lastWheelStep = WidgetClock::millisecondCounter();
+}
+
+bool ListenedSlider::closeRestedWheelRun(const juce::ModifierKeys& modifiers) {
+  if (!wheelRunOpen || WidgetClock::millisecondCounter() - lastWheelStep <= 500) return true;
+  if (!modifiers.isAnyMouseButtonDown()) {
+    const juce::Component::SafePointer<ListenedSlider> alive(this);
+    sendDragEnd();
+    if (alive == nullptr) return false;
+  }
+  wheelRunOpen = false;
+  return true;
+}
+
+void ListenedSlider::replayDrag(juce::Point<float> pointer, const juce::ModifierKeys& modifiers) {
+  const auto now = juce::Time::getCurrentTime();
+  mouseDrag(juce::MouseEvent(
+      juce::Desktop::getInstance().getMainMouseSource(), pointer, modifiers,
+      juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+      juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+      juce::MouseInputSource::defaultTiltY, this, this, now, pointer, now, 1, true));
 }

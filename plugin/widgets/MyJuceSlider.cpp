@@ -115,11 +115,7 @@ void MyJuceSlider::mouseUp(const juce::MouseEvent&) {
 
 void MyJuceSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) {
   if (wheel.deltaY == 0) return;
-  const juce::Component::SafePointer<MyJuceSlider> alive(this);
-  if (!wheelGestureOpen) {
-    sendDragStart();
-    if (alive == nullptr) return;
-  }
+  if (!beginWheelStep()) return;
   double step = wheel.deltaY * (e.mods.isCommandDown() ? 0.05 : 0.5);
   if (wheel.isReversed) step = -step;
   const double value = juce::jlimit(0.0, 1.0, getValue() + step);
@@ -127,31 +123,14 @@ void MyJuceSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWh
     juce::Slider::setValue(value, juce::dontSendNotification);
     if (!notifyValueChanged()) return;
   }
-  wheelGestureOpen = true;
-  lastWheelTime = WidgetClock::millisecondCounter();
+  endWheelStep();
   startTimer(50);
 }
 
 void MyJuceSlider::timerCallback() {
   const auto modifiers = InputState::currentModifiers();
-  if (wheelGestureOpen && !elastic && WidgetClock::millisecondCounter() - lastWheelTime > 500) {
-    // A held button means a press is open too; its mouse-up closes the gesture.
-    if (!modifiers.isAnyMouseButtonDown()) {
-      const juce::Component::SafePointer<MyJuceSlider> alive(this);
-      sendDragEnd();
-      if (alive == nullptr) return;
-    }
-    wheelGestureOpen = false;
-  }
-  if (elastic) {
-    const juce::Point<float> pointer(mouseX, mouseY);
-    const auto now = juce::Time::getCurrentTime();
-    mouseDrag(juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), pointer, modifiers,
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, this, this, now, pointer, now, 1, true));
-  }
+  if (!elastic && !closeRestedWheelRun(modifiers)) return;
+  if (elastic) replayDrag({mouseX, mouseY}, modifiers);
 }
 
 bool MyJuceSlider::keyPressed(const juce::KeyPress&) { return false; }

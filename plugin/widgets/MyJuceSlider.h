@@ -60,8 +60,6 @@ class MyJuceSlider : public ListenedSlider, public juce::Timer {
   bool elastic = false;
   juce::uint32 lastStepTime = 0;
   float elasticFactor = 0;
-  bool wheelGestureOpen = false;
-  juce::uint32 lastWheelTime = 0;
   float thumbX = 0, thumbY = 0;
   float resetValue = 0;
   MySliderLookAndFeel lookAndFeel;

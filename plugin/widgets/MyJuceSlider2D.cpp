@@ -174,42 +174,21 @@ void MyJuceSlider2D::mouseUp(const juce::MouseEvent&) {
 
 void MyJuceSlider2D::mouseWheelMove(const juce::MouseEvent& e,
                                     const juce::MouseWheelDetails& wheel) {
-  const juce::Component::SafePointer<MyJuceSlider2D> alive(this);
-  if (!wheelGestureOpen) {
-    sendDragStart();
-    if (alive == nullptr) return;
-  }
+  if (!beginWheelStep()) return;
   const double factor = e.mods.isCommandDown() ? 0.05 : 0.5;
   if (wheel.deltaX != 0 && !takeValue(x, xValue + wheel.deltaX * factor)) return;
   if (wheel.deltaY != 0) {
     const double step = wheel.deltaY * factor;
     if (!takeValue(y, yValue + (wheel.isReversed ? -step : step))) return;
   }
-  wheelGestureOpen = true;
-  lastWheelTime = WidgetClock::millisecondCounter();
+  endWheelStep();
   startTimer(50);
 }
 
 void MyJuceSlider2D::timerCallback() {
   const auto modifiers = InputState::currentModifiers();
-  if (wheelGestureOpen && WidgetClock::millisecondCounter() - lastWheelTime > 500) {
-    // A held button means a press is open too; its mouse-up closes the gesture.
-    if (!modifiers.isAnyMouseButtonDown()) {
-      const juce::Component::SafePointer<MyJuceSlider2D> alive(this);
-      sendDragEnd();
-      if (alive == nullptr) return;
-    }
-    wheelGestureOpen = false;
-  }
-  if (elastic) {
-    const juce::Point<float> pointer(mouseX, mouseY);
-    const auto now = juce::Time::getCurrentTime();
-    mouseDrag(juce::MouseEvent(
-        juce::Desktop::getInstance().getMainMouseSource(), pointer, modifiers,
-        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-        juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-        juce::MouseInputSource::defaultTiltY, this, this, now, pointer, now, 1, true));
-  }
+  if (!closeRestedWheelRun(modifiers)) return;
+  if (elastic) replayDrag({mouseX, mouseY}, modifiers);
 }
 
 bool MyJuceSlider2D::keyPressed(const juce::KeyPress&) { return false; }

@@ -73,8 +73,6 @@ class MyJuceSlider2D : public ListenedSlider, public juce::Timer {
   bool elastic = false;
   juce::uint32 lastStepTime = 0;
   float elasticFactor = 0;
-  bool wheelGestureOpen = false;
-  juce::uint32 lastWheelTime = 0;
   float ballX = 0, ballY = 0;
   int axisLock = 0;  // 0 none, 1 horizontal movement only, 2 vertical movement only
   float resetX = 0.5f, resetY = 0.5f;
