@@ -1,15 +1,14 @@
 // The product bundle as a host sees it: its 13 parameters with their names, kinds and automation
 // flags, texts from the value utilities, a finite tail and one latency whatever the rate.
-// The plug-in's data folders point at a temporary folder, never the user's.
+// The plug-in's data folders point at a temporary folder, never the user's, and its update check
+// at a closed local port.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "HostedPlugin.h"
+#include "PrivateDataFolder.h"
 
 namespace {
 
@@ -18,20 +17,13 @@ using vortane::testhost::HostedPlugin;
 class ProductBundle : public ::testing::Test {
  protected:
   void SetUp() override {
-    data = std::filesystem::temp_directory_path() / ("vortane_product_" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    setenv("VORTANE_DATA_DIR", data.c_str(), 1);
     std::string error;
     plugin = HostedPlugin::load(VORTANE_BUNDLE, &error);
     ASSERT_NE(plugin, nullptr) << error;
   }
 
-  void TearDown() override {
-    plugin.reset();
-    std::filesystem::remove_all(data);
-  }
-
-  std::filesystem::path data;
+  // Declared first, so that the plug-in is gone before its folder is.
+  PrivateDataFolder data{"vortane_product_"};
   std::unique_ptr<HostedPlugin> plugin;
 };
 

@@ -4,19 +4,17 @@
 // The plug-in's data folders lie in a temporary folder (the bundle seeds its HRTF folder with its
 // own default set there); the update check is pointed at a closed local port.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "HostedPlugin.h"
+#include "PrivateDataFolder.h"
 
 namespace {
 
@@ -32,19 +30,6 @@ constexpr int kLatency = 256;
 
 class VortaneBundle : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data = std::filesystem::temp_directory_path() / ("vortane_bundle_" + std::to_string(getpid()));
-    std::filesystem::create_directories(data / "config" / "Zelt");
-    std::ofstream(data / "config" / "Zelt" / "Zelt Tools Version.settings")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-           "  <VALUE name=\"versionServer\" val=\"http://127.0.0.1:9\"/>\n</PROPERTIES>\n";
-    setenv("VORTANE_DATA_DIR", data.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VORTANE_DATA_DIR");
-    std::filesystem::remove_all(data);
-  }
-
   static std::unique_ptr<HostedPlugin> load() {
     std::string error;
     auto plugin = HostedPlugin::load(VORTANE_BUNDLE, &error);
@@ -52,7 +37,7 @@ class VortaneBundle : public ::testing::Test {
     return plugin;
   }
 
-  std::filesystem::path data;
+  PrivateDataFolder data{"vortane_bundle_"};
 };
 
 Signal silence(int channels, int frames) {

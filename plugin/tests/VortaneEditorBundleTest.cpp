@@ -3,15 +3,13 @@
 // X server shows, and it closes and opens again ten times. The plug-in's data folders lie in a
 // temporary folder; the update check is pointed at a closed local port.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "HostedPlugin.h"
+#include "PrivateDataFolder.h"
 
 namespace {
 
@@ -48,21 +46,9 @@ class VortaneEditorBundle : public ::testing::Test {
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    data = std::filesystem::temp_directory_path() /
-           ("vortane_editor_bundle_" + std::to_string(getpid()));
-    std::filesystem::create_directories(data / "config" / "Zelt");
-    std::ofstream(data / "config" / "Zelt" / "Zelt Tools Version.settings")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
-           "  <VALUE name=\"versionServer\" val=\"http://127.0.0.1:9\"/>\n</PROPERTIES>\n";
-    setenv("VORTANE_DATA_DIR", data.c_str(), 1);
     std::string error;
     plugin = HostedPlugin::load(VORTANE_BUNDLE, &error);
     ASSERT_NE(plugin, nullptr) << error;
-  }
-  void TearDown() override {
-    plugin.reset();
-    unsetenv("VORTANE_DATA_DIR");
-    std::filesystem::remove_all(data);
   }
 
   bool openAtSmallestSize() {
@@ -72,7 +58,8 @@ class VortaneEditorBundle : public ::testing::Test {
         [&] { return plugin->editorSize(width, height) && width == 600 && height == 500; }, 5000);
   }
 
-  std::filesystem::path data;
+  // Declared first, so that the plug-in is gone before its folder is.
+  PrivateDataFolder data{"vortane_editor_bundle_"};
   std::unique_ptr<HostedPlugin> plugin;
 };
 

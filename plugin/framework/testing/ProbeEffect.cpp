@@ -93,6 +93,17 @@ void ProbeEffect::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffe
   MyEffect::processBlock(buffer, midi);
 }
 
+void ProbeEffect::sendMidi(const std::vector<juce::MidiMessage>& messages) {
+  juce::AudioBuffer<float> audio(2, 32);
+  audio.clear();
+  juce::MidiBuffer midi;
+  int frame = 0;
+  for (const auto& message : messages) midi.addEvent(message, frame++);
+  processBlock(audio, midi);
+  juce::MidiBuffer none;
+  processBlock(audio, none);
+}
+
 bool ProbeEffect::isBusesLayoutSupported(const BusesLayout& layouts) const {
   const auto& in = layouts.getMainInputChannelSet();
   const auto& out = layouts.getMainOutputChannelSet();

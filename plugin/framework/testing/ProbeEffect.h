@@ -46,6 +46,9 @@ class ProbeEffect : public MyEffect {
 
   // Framework facts as the bundle's state reports them.
   juce::String report();
+  // Sends the messages with one stereo block of silence; the next block's MIDI pass, which
+  // follows at once, applies them.
+  void sendMidi(const std::vector<juce::MidiMessage>& messages);
 
   // ---- juce::AudioProcessor
   void prepareToPlay(double rate, int samplesPerBlock) override;

@@ -30,17 +30,7 @@ class MidiBindings : public ::testing::Test {
     record->key = key;
   }
 
-  // Sends the messages with one block; the next block's pass applies them.
-  void send(const std::vector<juce::MidiMessage>& messages) {
-    juce::AudioBuffer<float> audio(2, 32);
-    audio.clear();
-    juce::MidiBuffer midi;
-    int frame = 0;
-    for (const auto& message : messages) midi.addEvent(message, frame++);
-    effect.processBlock(audio, midi);
-    juce::MidiBuffer none;
-    effect.processBlock(audio, none);
-  }
+  void send(const std::vector<juce::MidiMessage>& messages) { effect.sendMidi(messages); }
 
   float value(int index) { return effect.getIndexedParameter(index); }
 };

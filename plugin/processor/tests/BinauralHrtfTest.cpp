@@ -7,15 +7,6 @@
 namespace binaural_test {
 namespace {
 
-// Collects what the bridge logs (its alerts among it) while the fixture lives.
-class LogCapture : public juce::Logger {
- public:
-  LogCapture() { juce::Logger::setCurrentLogger(this); }
-  ~LogCapture() override { juce::Logger::setCurrentLogger(nullptr); }
-  void logMessage(const juce::String& message) override { text << message << "\n"; }
-  juce::String text;
-};
-
 class BinauralHrtf : public ::testing::Test {
  protected:
   juce::File folder() const { return environment.hrtfFolder(); }

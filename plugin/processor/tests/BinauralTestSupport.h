@@ -197,4 +197,13 @@ inline double peak(const Signal& signal) {
   return most;
 }
 
+// Collects what is logged (the bridge's and the processor's alerts among it) while it lives.
+class LogCapture : public juce::Logger {
+ public:
+  LogCapture() { juce::Logger::setCurrentLogger(this); }
+  ~LogCapture() override { juce::Logger::setCurrentLogger(nullptr); }
+  void logMessage(const juce::String& message) override { text << message << "\n"; }
+  juce::String text;
+};
+
 }  // namespace binaural_test

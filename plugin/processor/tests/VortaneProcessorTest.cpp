@@ -7,6 +7,7 @@
 namespace {
 
 using namespace vortane_test;
+using binaural_test::LogCapture;
 using Set = juce::AudioChannelSet;
 
 class VortaneProcessor : public ::testing::Test {
@@ -183,14 +184,6 @@ TEST(VortaneWithoutRenderer, IgnoresParameterChanges) {
   EXPECT_EQ(processor.getIndexedParameter(7), before);
   EXPECT_TRUE(processor.hrtfNames.isEmpty());
 }
-
-class LogCapture : public juce::Logger {
- public:
-  LogCapture() { juce::Logger::setCurrentLogger(this); }
-  ~LogCapture() override { juce::Logger::setCurrentLogger(nullptr); }
-  void logMessage(const juce::String& message) override { text << message << "\n"; }
-  juce::String text;
-};
 
 TEST_F(VortaneProcessor, AnImportedSetIsSelectedAndAnInvalidOneIsReportedWithoutABlockingAlert) {
   const juce::File outside = environment.hrtfFolder().getSiblingFile("outside");

@@ -13,17 +13,7 @@ class MidiLearnPanel : public testing::Test {
  protected:
   MidiLearnPanel() { effect.setNonRealtime(true); }
 
-  // One block carries the messages; the next block's MIDI pass applies them.
-  void send(const std::vector<juce::MidiMessage>& messages) {
-    juce::AudioBuffer<float> audio(2, 32);
-    audio.clear();
-    juce::MidiBuffer midi;
-    int frame = 0;
-    for (const auto& message : messages) midi.addEvent(message, frame++);
-    effect.processBlock(audio, midi);
-    juce::MidiBuffer none;
-    effect.processBlock(audio, none);
-  }
+  void send(const std::vector<juce::MidiMessage>& messages) { effect.sendMidi(messages); }
 
   EffectSandbox sandbox;
   ProbeEffect effect{ProbeEffect::defaultParameters(), false};
