@@ -53,23 +53,20 @@ Signal noise(int channels, int frames, unsigned seed, float level = 0.25f) {
   return signal;
 }
 
-// Runs the input through in blocks; returns the two ears.
-Signal render(HostedPlugin& plugin, const Signal& input) {
+// Runs the input through in host blocks of `blockFrames` (the last one shorter where the input
+// ends inside a block); returns the two ears.
+Signal render(HostedPlugin& plugin, const Signal& input, int blockFrames = kBlock) {
   const int channels = std::max(static_cast<int>(input.size()), 2);
   const size_t frames = input[0].size();
   Signal ears = silence(2, static_cast<int>(frames));
-  Signal block = silence(channels, kBlock);
-  for (size_t start = 0; start + kBlock <= frames; start += kBlock) {
-    for (int c = 0; c < channels; ++c)
-      for (int k = 0; k < kBlock; ++k)
-        block[static_cast<size_t>(c)][static_cast<size_t>(k)] =
-            c < static_cast<int>(input.size())
-                ? input[static_cast<size_t>(c)][start + static_cast<size_t>(k)]
-                : 0.0f;
+  for (size_t start = 0; start < frames; start += static_cast<size_t>(blockFrames)) {
+    const size_t length = std::min(static_cast<size_t>(blockFrames), frames - start);
+    Signal block = silence(channels, static_cast<int>(length));
+    for (size_t c = 0; c < input.size(); ++c)
+      std::copy_n(input[c].begin() + static_cast<long>(start), length, block[c].begin());
     EXPECT_TRUE(plugin.process(block));
-    for (int e = 0; e < 2; ++e)
-      std::copy(block[static_cast<size_t>(e)].begin(), block[static_cast<size_t>(e)].end(),
-                ears[static_cast<size_t>(e)].begin() + static_cast<long>(start));
+    for (size_t e = 0; e < 2; ++e)
+      std::copy(block[e].begin(), block[e].end(), ears[e].begin() + static_cast<long>(start));
   }
   return ears;
 }
@@ -142,6 +139,27 @@ TEST_F(VortaneBundle, TheBusesHostsOfferNegotiateAndRender) {
   ASSERT_NE(plugin, nullptr);
   EXPECT_FALSE(plugin->supportsLayout({16, Speakers::ambisonic, 2, Speakers::firstSpeakers}));
   EXPECT_FALSE(plugin->supportsLayout({2, Speakers::canonical, 1, Speakers::canonical}));
+}
+
+// The bundle renders in chunks of its own behind a constant latency, so the size of the host's
+// blocks, whatever it is, leaves the output as it is.
+TEST_F(VortaneBundle, TheOutputIsTheSameForEveryHostBlockSize) {
+  const Signal input = noise(12, 24 * kBlock + 77, 5);
+  auto renderWith = [&](int blockFrames) {
+    auto plugin = load();
+    EXPECT_NE(plugin, nullptr);
+    if (plugin == nullptr) return Signal();
+    EXPECT_TRUE(plugin->setLayout({12, Speakers::surround, 2, Speakers::firstSpeakers}));
+    EXPECT_TRUE(plugin->prepare(kRate, 4096));
+    return render(*plugin, input, blockFrames);
+  };
+  const Signal reference = renderWith(kBlock);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_GT(energy(reference[0]), 1e-3);
+  for (int blockFrames : {1, 7, 100, 255, 257, 480, 1024, 4096}) {
+    SCOPED_TRACE(blockFrames);
+    EXPECT_EQ(renderWith(blockFrames), reference);
+  }
 }
 
 TEST_F(VortaneBundle, Surround51ChannelsAreHeardFromTheirSides) {
