@@ -91,14 +91,14 @@ endfunction()
 option(VORTANE_SKIP_INCOMPLETE_TESTS "Leave out plug-in tests whose sources are missing" OFF)
 
 # vortane_add_test(<name> SOURCES <files...> LAYERS <layers...> [LIBS <targets...>]
-#                  [LABELS <labels...>] [NO_MAIN])
+#                  [LABELS <labels...>] [NO_MAIN] [LOCK <resource> LOCKED_TESTS <gtest filter>])
 # A GoogleTest executable over plug-in layers, linked with the test JUCE. NO_MAIN for suites
-# that bring their own main (GUI tests run JUCE's message loop).
+# that bring their own main (GUI tests run JUCE's message loop). LOCK: see vortane_discover_tests.
 function(vortane_add_test name)
   if(NOT TESSARO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN" "" "SOURCES;LAYERS;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN" "LOCK;LOCKED_TESTS" "SOURCES;LAYERS;LIBS;LABELS" ${ARGN})
   if(VORTANE_SKIP_INCOMPLETE_TESTS)
     foreach(source ${T_SOURCES})
       if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source} AND NOT EXISTS ${source})
@@ -113,7 +113,7 @@ function(vortane_add_test name)
   if(NOT T_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  vortane_discover_tests(${name} LABELS ${T_LABELS})
+  vortane_discover_tests(${name} LABELS ${T_LABELS} LOCK ${T_LOCK} LOCKED_TESTS ${T_LOCKED_TESTS})
 endfunction()
 
 # Plug-in tests never touch the user's folders nor the maker's server, however they are run: their
@@ -125,15 +125,25 @@ file(WRITE "${VORTANE_TEST_DATA_DIR}/config/Zelt/Zelt Tools Version.settings"
   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n"
   "  <VALUE name=\"versionServer\" val=\"http://127.0.0.1:9\"/>\n</PROPERTIES>\n")
 
-# vortane_discover_tests(<executable> [LABELS <labels...>])
+# vortane_discover_tests(<executable> [LABELS <labels...>]
+#                        [LOCK <resource> LOCKED_TESTS <gtest filter>])
 # Registers every GoogleTest case of the executable with CTest, each with a time-out and the
 # build tree's data folder. (CTest's environment property holds one variable here: the discovery
-# script splits a list into separate properties.)
+# script splits a list into separate properties.) The cases matching LOCKED_TESTS hold the named
+# resource while they run, so that CTest never runs two holders of one resource at once, in any
+# executable: say, cases that take every port of a range and cases that need one of them free.
 function(vortane_discover_tests name)
-  cmake_parse_arguments(D "" "" "LABELS" ${ARGN})
+  cmake_parse_arguments(D "" "LOCK;LOCKED_TESTS" "LABELS" ${ARGN})
   set(properties TIMEOUT 300 ENVIRONMENT "VORTANE_DATA_DIR=${VORTANE_TEST_DATA_DIR}")
   if(D_LABELS)
     list(APPEND properties LABELS "${D_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(NOT D_LOCK)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${D_LOCKED_TESTS}"
+    PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${D_LOCKED_TESTS}"
+    PROPERTIES ${properties} RESOURCE_LOCK ${D_LOCK})
 endfunction()

@@ -1,6 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -32,20 +35,18 @@ class EchoEndpoint : public CodecOSC {
   juce::StringArray warnings;
 };
 
-// The local addresses of the UDP sockets bound to a port, as the kernel lists them
-// (/proc/net/udp holds "address:port" in hexadecimal, the address in host byte order).
-juce::StringArray udpAddressesBoundTo(int port) {
-  juce::StringArray lines;
-  juce::File("/proc/net/udp").readLines(lines);
-  juce::StringArray addresses;
-  for (const auto& line : lines) {
-    const juce::String local = juce::StringArray::fromTokens(line.trim(), " ", "")[1];
-    if (local.fromFirstOccurrenceOf(":", false, false).getHexValue32() != port) continue;
-    const auto address =
-        static_cast<juce::uint32>(local.upToFirstOccurrenceOf(":", false, false).getHexValue32());
-    addresses.add(juce::IPAddress(ntohl(address)).toString());
-  }
-  return addresses;
+// Whether an exclusive UDP socket (no address reuse, unlike JUCE's) can bind the address and
+// port: it cannot while another socket holds them, or holds the port on every interface.
+bool canBindExclusively(const char* address, int port) {
+  const int handle = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (handle < 0) return false;
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(static_cast<uint16_t>(port));
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  const bool bound = ::bind(handle, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+  ::close(handle);
+  return bound;
 }
 
 // Sockets holding ports on 127.0.0.1, so that the endpoint cannot have them.
@@ -79,8 +80,16 @@ TEST(CodecOSC, SwitchingOnWithoutAPortBindsAPortOfTheSystemsChoiceOnLoopback) {
 TEST(CodecOSC, NothingListensOnAnotherInterface) {
   EchoEndpoint endpoint;
   endpoint.setOSCOn(true);
-  ASSERT_GT(endpoint.getBoundPort(), 0);
-  EXPECT_EQ(udpAddressesBoundTo(endpoint.getBoundPort()), juce::StringArray("127.0.0.1"));
+  const int port = endpoint.getBoundPort();
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(canBindExclusively("127.0.0.1", port));
+  // Every 127/8 address is the loopback interface's, so another one of them is free only when
+  // the endpoint holds 127.0.0.1 alone, not the port on every interface.
+  EXPECT_TRUE(canBindExclusively("127.0.0.2", port));
+  for (const auto& address : juce::IPAddress::getAllAddresses(false)) {
+    if (address.toString().startsWith("127.") || address.isNull()) continue;
+    EXPECT_TRUE(canBindExclusively(address.toString().toRawUTF8(), port)) << address.toString();
+  }
 }
 
 TEST(CodecOSC, ARequestedPortThatIsTakenLeadsToTheSearchFrom1123) {
@@ -105,8 +114,8 @@ TEST(CodecOSC, WithEveryPortOfTheSearchTakenBindingFails) {
   for (int port = CodecOSC::bindBasePort;
        port < CodecOSC::bindBasePort + CodecOSC::bindSearchLength; ++port)
     held.hold(port);
-  // Other test processes bind ports of the range for a moment; one they release later would let
-  // the endpoint in, so the case only means something with the whole range held here.
+  // Another process may hold ports of the range for a moment; one it releases later would let the
+  // endpoint in, so the case only means something with the whole range held here.
   if (held.sockets.size() != static_cast<size_t>(CodecOSC::bindSearchLength))
     GTEST_SKIP() << "another process holds ports of the search range";
   juce::DatagramSocket requested(false);

@@ -5,7 +5,12 @@
 #include "OSCDatagram.h"
 #include "TestMessageLoop.h"
 
-OSCTestClient::OSCTestClient(int port) { socket.bindToPort(port, "127.0.0.1"); }
+// JUCE's datagram sockets reuse addresses, and Linux then lets two of them share a port of its
+// own choice: a client of another test process could receive this client's answers.
+OSCTestClient::OSCTestClient(int port) {
+  socket.setEnablePortReuse(false);
+  socket.bindToPort(port, "127.0.0.1");
+}
 
 bool OSCTestClient::send(int toPort, const juce::OSCMessage& message, const juce::String& toIP) {
   const bool sent = sender.connectToSocket(socket, toIP, toPort) && sender.send(message);

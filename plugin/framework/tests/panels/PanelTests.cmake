@@ -6,7 +6,9 @@ vortane_add_test(vortane_framework_panels_test
     ${panel_tests}/MidiViewComponentTest.cpp ${panel_tests}/../OSCTestClient.cpp
   LAYERS vortane_framework_panels
   LIBS vortane_framework_probe vortane_framework_test_main
-  NO_MAIN)
+  NO_MAIN
+  LOCK osc_port_search
+  LOCKED_TESTS "OSCPanel.TypingALocalPort*")
 vortane_add_display_test(vortane_framework_panels_window_test
   SOURCES ${panel_tests}/MidiViewTest.cpp
   LAYERS vortane_framework_panels
