@@ -42,6 +42,7 @@ class ProbeEffect : public MyEffect {
   std::atomic<int> presetsInitialised{0};
   std::atomic<bool> lastSetOnMessageThread{false};
   std::atomic<int> blocks{0}, bypassedBlocks{0};
+  int oscMessagesHandled = 0;  // on the message thread, once the endpoint has acted on one
   int learnTarget = 0;
 
   // Framework facts as the bundle's state reports them.
@@ -87,6 +88,10 @@ class ProbeEffect : public MyEffect {
   int getProgramID() override { return 0x50726F62; }
   void threadCallback() override;
   void UpdateSyncParameters() override { ++syncUpdates; }
+  void oscMessageReceived(const juce::OSCMessage& message) override {
+    MyEffect::oscMessageReceived(message);
+    ++oscMessagesHandled;
+  }
 
  private:
   class ChangeCounter : public juce::ChangeListener {

@@ -37,10 +37,12 @@ class CodecOSCReceiverTest : public testing::Test {
   virtual int parameterCount() const { return 10; }
 
   int port() const { return effect->getBoundPort(); }
-  // Sends and lets the endpoint handle the message.
+  // Sends and lets the endpoint handle the message: waits until it has, or, for an endpoint
+  // that is off, for as long as it would ever take.
   void deliver(const juce::OSCMessage& sent) {
+    const int handled = effect->oscMessagesHandled;
     ASSERT_TRUE(client.send(port(), sent));
-    frameworktest::pumpFor(50);
+    frameworktest::pumpUntil([&] { return effect->oscMessagesHandled > handled; }, 2000);
   }
 
   EffectSandbox sandbox;
