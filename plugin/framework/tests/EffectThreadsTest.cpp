@@ -78,11 +78,17 @@ TEST(EffectThreads, TheWorkerCycleNeverRunsOnTwoThreadsAtOnce) {
   effect.setNonRealtime(true);
   ASSERT_TRUE(frameworktest::pumpUntil([&] { return effect.worker().isThreadRunning(); }, 1000));
   std::atomic<bool> done{false};
+  // A busy machine can preempt the worker inside its cycle for as long as thousands of blocks
+  // take, each of which then skips its cycle: the blocks go on until enough cycles have run.
   std::thread audio([&] {
-    for (int block = 0; block < 3000; ++block) runBlock(effect, 16);
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    for (int block = 0; block < 3000 || effect.threadCallbacks.load() <= 100; ++block) {
+      if (juce::Time::getMillisecondCounter() > deadline) break;
+      runBlock(effect, 16);
+    }
     done = true;
   });
-  frameworktest::pumpUntil([&] { return done.load(); }, 20000);
+  frameworktest::pumpUntil([&] { return done.load(); }, 25000);
   audio.join();
   EXPECT_EQ(effect.mostCyclesAtOnce.load(), 1);
   EXPECT_GT(effect.threadCallbacks.load(), 100);
