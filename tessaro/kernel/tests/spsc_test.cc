@@ -176,7 +176,10 @@ TEST(SpscStressTest, FixedQueueDeliversEveryMessageWholeAndInOrder) {
     });
     Message message{};
     while (expected <= kMessages) {
-      if (!hx_spsc_fixed_queue_pop(queue, &message)) continue;
+      if (!hx_spsc_fixed_queue_pop(queue, &message)) {
+        std::this_thread::yield();
+        continue;
+      }
       if (!IsWhole(message) || message.sequence != expected) ++faults;
       expected = message.sequence + 1;
     }
@@ -198,7 +201,10 @@ TEST(SpscStressTest, FixedStackLosesAndTearsNothing) {
     });
     Message message{};
     while (received < kMessages) {
-      if (!hx_spsc_fixed_stack_pop(stack, &message)) continue;
+      if (!hx_spsc_fixed_stack_pop(stack, &message)) {
+        std::this_thread::yield();
+        continue;
+      }
       if (!IsWhole(message)) ++torn;
       sum += message.sequence;
       ++received;
@@ -224,14 +230,18 @@ TEST(SpscStressTest, LinkedQueueKeepsOrderAndLinkedStackLosesNothing) {
     uintptr_t expected = 1;
     uint64_t from_stack = 0;
     while (expected <= kMessages || from_stack < kMessages) {
+      bool took = false;
       if (void* item = hx_spsc_queue_pop(queue)) {
         if (reinterpret_cast<uintptr_t>(item) != expected) ++out_of_order;
         expected = reinterpret_cast<uintptr_t>(item) + 1;
+        took = true;
       }
       if (void* item = hx_spsc_stack_pop(stack)) {
         stack_sum += reinterpret_cast<uintptr_t>(item);
         ++from_stack;
+        took = true;
       }
+      if (!took) std::this_thread::yield();
     }
     producer.join();
   });
