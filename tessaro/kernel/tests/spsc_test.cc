@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -134,11 +136,31 @@ bool IsWhole(const Message& message) {
 
 constexpr uint64_t kMessages = 200000;
 
+// Both sides must be on a processor for each hand-over, which a loaded machine or a sanitizer
+// slows by far more than it slows a plain test; a lost message still fails in bounded time.
+void RunStress(const std::function<void()>& body) {
+  hx_test::RunWithWatchdog(body, std::chrono::seconds(60));
+}
+
+// How a side that finds its structure full or empty waits for the other: it spins a little,
+// which hands over fast while both sides run, then yields, so that on a busy or single core the
+// other side gets the processor.
+class Backoff {
+ public:
+  void Miss() {
+    if (++misses_ > 64) std::this_thread::yield();
+  }
+  void Hit() { misses_ = 0; }
+
+ private:
+  int misses_ = 0;
+};
+
 TEST(SpscStressTest, DoubleBufferHandsOverWholeMessagesInOrderEndingWithTheLast) {
   _HXSpscBuffer* buffer = hx_spsc_buffer_create(sizeof(Message));
   std::atomic<bool> writer_done{false};
   uint64_t torn = 0, backwards = 0, last = 0;
-  hx_test::RunWithWatchdog([&] {
+  RunStress([&] {
     std::thread writer([&] {
       for (uint64_t sequence = 1; sequence <= kMessages; ++sequence) {
         const Message message = MakeMessage(sequence);
@@ -167,19 +189,22 @@ TEST(SpscStressTest, DoubleBufferHandsOverWholeMessagesInOrderEndingWithTheLast)
 TEST(SpscStressTest, FixedQueueDeliversEveryMessageWholeAndInOrder) {
   _HXSpscFixedQueue* queue = hx_spsc_fixed_queue_create(sizeof(Message), 7);
   uint64_t expected = 1, faults = 0;
-  hx_test::RunWithWatchdog([&] {
+  RunStress([&] {
     std::thread producer([&] {
       for (uint64_t sequence = 1; sequence <= kMessages; ++sequence) {
         const Message message = MakeMessage(sequence);
-        while (!hx_spsc_fixed_queue_push(queue, &message)) std::this_thread::yield();
+        Backoff backoff;
+        while (!hx_spsc_fixed_queue_push(queue, &message)) backoff.Miss();
       }
     });
     Message message{};
+    Backoff backoff;
     while (expected <= kMessages) {
       if (!hx_spsc_fixed_queue_pop(queue, &message)) {
-        std::this_thread::yield();
+        backoff.Miss();
         continue;
       }
+      backoff.Hit();
       if (!IsWhole(message) || message.sequence != expected) ++faults;
       expected = message.sequence + 1;
     }
@@ -192,19 +217,22 @@ TEST(SpscStressTest, FixedQueueDeliversEveryMessageWholeAndInOrder) {
 TEST(SpscStressTest, FixedStackLosesAndTearsNothing) {
   _HXSpscFixedStack* stack = hx_spsc_fixed_stack_create(sizeof(Message), 5);
   uint64_t sum = 0, received = 0, torn = 0;
-  hx_test::RunWithWatchdog([&] {
+  RunStress([&] {
     std::thread producer([&] {
       for (uint64_t sequence = 1; sequence <= kMessages; ++sequence) {
         const Message message = MakeMessage(sequence);
-        while (!hx_spsc_fixed_stack_push(stack, &message)) std::this_thread::yield();
+        Backoff backoff;
+        while (!hx_spsc_fixed_stack_push(stack, &message)) backoff.Miss();
       }
     });
     Message message{};
+    Backoff backoff;
     while (received < kMessages) {
       if (!hx_spsc_fixed_stack_pop(stack, &message)) {
-        std::this_thread::yield();
+        backoff.Miss();
         continue;
       }
+      backoff.Hit();
       if (!IsWhole(message)) ++torn;
       sum += message.sequence;
       ++received;
@@ -220,7 +248,7 @@ TEST(SpscStressTest, LinkedQueueKeepsOrderAndLinkedStackLosesNothing) {
   _HXSpscQueue* queue = hx_spsc_queue_create();
   _HXSpscStack* stack = hx_spsc_stack_create();
   uint64_t out_of_order = 0, stack_sum = 0;
-  hx_test::RunWithWatchdog([&] {
+  RunStress([&] {
     std::thread producer([&] {
       for (uintptr_t sequence = 1; sequence <= kMessages; ++sequence) {
         hx_spsc_queue_push(queue, Item(sequence));
@@ -229,6 +257,7 @@ TEST(SpscStressTest, LinkedQueueKeepsOrderAndLinkedStackLosesNothing) {
     });
     uintptr_t expected = 1;
     uint64_t from_stack = 0;
+    Backoff backoff;
     while (expected <= kMessages || from_stack < kMessages) {
       bool took = false;
       if (void* item = hx_spsc_queue_pop(queue)) {
@@ -241,7 +270,11 @@ TEST(SpscStressTest, LinkedQueueKeepsOrderAndLinkedStackLosesNothing) {
         ++from_stack;
         took = true;
       }
-      if (!took) std::this_thread::yield();
+      if (took) {
+        backoff.Hit();
+      } else {
+        backoff.Miss();
+      }
     }
     producer.join();
   });
