@@ -44,10 +44,13 @@ TEST_F(RadioScan, stop_while_parked_cancels_the_scan) {
   _HXBleScanner* scanner = hx_ble_scanner_create(nullptr, EventRecorder::OnScanner, &events);
   hx_ble_scanner_start(scanner);
   hx_ble_scanner_stop(scanner);
+  // The manager's first state report may still win the race to a preempted test thread, start
+  // the scan and report the advertising tracker before the stop: nothing may come after it.
+  const size_t before_stop = events.size();
   ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
   hx_ble_sim_peripheral_advertise(tracker, 2);
   ASSERT_EQ(hx_ble_sim_drain(kDrainMs), 1);
-  EXPECT_EQ(events.size(), 0u);
+  EXPECT_EQ(events.size(), before_stop);
   EXPECT_EQ(hx_ble_scanner_state(scanner), HX_BLE_STATE_IDLE);
   hx_ble_scanner_destroy(scanner);
 }
