@@ -1,9 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -35,18 +31,12 @@ class EchoEndpoint : public CodecOSC {
   juce::StringArray warnings;
 };
 
-// Whether an exclusive UDP socket (no address reuse, unlike JUCE's) can bind the address and
-// port: it cannot while another socket holds them, or holds the port on every interface.
-bool canBindExclusively(const char* address, int port) {
-  const int handle = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (handle < 0) return false;
-  sockaddr_in where{};
-  where.sin_family = AF_INET;
-  where.sin_port = htons(static_cast<uint16_t>(port));
-  ::inet_pton(AF_INET, address, &where.sin_addr);
-  const bool bound = ::bind(handle, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
-  ::close(handle);
-  return bound;
+// Whether a UDP socket that does not reuse addresses (JUCE's do by default) can bind the address
+// and port: it cannot while another socket holds them, or holds the port on every interface.
+bool canBindExclusively(const juce::String& address, int port) {
+  juce::DatagramSocket probe(false);
+  probe.setEnablePortReuse(false);
+  return probe.bindToPort(port, address);
 }
 
 // Sockets holding ports on 127.0.0.1, so that the endpoint cannot have them.
@@ -88,7 +78,7 @@ TEST(CodecOSC, NothingListensOnAnotherInterface) {
   EXPECT_TRUE(canBindExclusively("127.0.0.2", port));
   for (const auto& address : juce::IPAddress::getAllAddresses(false)) {
     if (address.toString().startsWith("127.") || address.isNull()) continue;
-    EXPECT_TRUE(canBindExclusively(address.toString().toRawUTF8(), port)) << address.toString();
+    EXPECT_TRUE(canBindExclusively(address.toString(), port)) << address.toString();
   }
 }
 
